@@ -1,0 +1,47 @@
+#include "app/Globals.h"
+
+#include <QCoreApplication>
+
+QString lpf;
+QString version;
+QString chmFile;
+QString Style;
+QString EncDecKey;
+QString name2;
+QString Namen;
+QString Schluessel_alt;
+QString Schluessel_Neu;
+std::int32_t aus = 0;
+std::int32_t r_taste = 0;
+double breit = 0.0;
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+storage::dateien datei = storage::zeroRecord();
+
+void initialiseProgramGlobals()
+{
+    // The folder as the system gives it: neither cut nor converted, so no file lands elsewhere.
+    lpf = QCoreApplication::applicationDirPath();
+    if (!lpf.endsWith(u'/'))
+        lpf += u'/';
+    version = QStringLiteral("1.02");
+}
+
+void resetGlobals()
+{
+    lpf.clear();
+    version.clear();
+    chmFile.clear();
+    Style.clear();
+    EncDecKey.clear();
+    name2.clear();
+    Namen.clear();
+    Schluessel_alt.clear();
+    Schluessel_Neu.clear();
+    aus = 0;
+    r_taste = 0;
+    breit = 0.0;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    datei = storage::zeroRecord();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The line codec: the Base64 bit layout (three 8-bit values become four 6-bit symbols) over a
+// private 65-symbol alphabet whose last character is the pad symbol.
+//
+// Both functions accept any input and never fail. An alphabet is expected to hold 65 distinct
+// characters; with another one the functions still return a result (a symbol value without an
+// alphabet character is written as U+0000, characters past the 65th are not symbols).
+namespace codec {
+
+inline constexpr std::size_t AlphabetLength = 65;
+inline constexpr int PadValue = 64;
+
+// Every UTF-16 code unit is cut to its low 8 bits. The result has ((n + 2) / 3) * 4 symbols.
+std::u16string EncodeString(std::u16string_view text, std::u16string_view alphabet);
+
+// Groups of four symbols, each decoded while its first position is not the last character;
+// missing positions of a short last group read as pads, a character outside the alphabet reads
+// as value 0, a pad in the third position ends the group after one character.
+std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alphabet);
+
+} // namespace codec

@@ -1,0 +1,23 @@
+#include "platform/Application.h"
+
+#include "platform/Messages.h"
+
+#include <exception>
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        messages::showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        messages::showError(QStringLiteral("Unbekannter Fehler"));
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "storage/Dateien.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+// The settings record file: exactly one 1960-byte record, no header.
+namespace storage {
+
+// The file test of the program's files: a regular file, or a link to one. A folder or a link
+// without target does not count.
+bool fileExists(const QString& path);
+
+enum class LoadResult {
+    Missing, // no file: the record is unchanged
+    Loaded,  // the first 1960 bytes replaced the record
+    Short,   // the file was shorter: only its bytes replaced the leading bytes of the record
+    Failed,  // the file could not be opened for reading and writing: the record is unchanged
+};
+
+// Reads the first record of an existing file. The file is opened for reading and writing, as the
+// save needs it, so a file the program may not write is not loaded either.
+LoadResult loadRecord(const QString& path, dateien& record);
+
+// Creates an empty file where none is; an existing file is left alone. False when no file could be
+// created.
+bool createRecordFile(const QString& path);
+
+// Saves a record in two steps, so that the caller can act between a successful open and the write.
+// The write goes to a temporary file that replaces the old one only when it is complete: a failed
+// save leaves the old file as it was.
+class RecordSaver
+{
+public:
+    explicit RecordSaver(const QString& path);
+
+    // Checks that the existing file may be written and opens the temporary file beside it.
+    bool open();
+    // Writes the record with `code` cleared, then replaces the old file.
+    bool write(const dateien& record);
+
+private:
+    QString m_path;
+    QSaveFile m_file;
+};
+
+} // namespace storage

@@ -1,0 +1,65 @@
+#include "ui/settings_window/SettingsFiles.h"
+
+#include "app/Globals.h"
+#include "codec/LineText.h"
+#include "storage/SettingsRecordFile.h"
+#include "ui/settings_window/TForm2.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// True while the create runs its save: that save must not create again, whatever it finds.
+bool creatingRecordFile = false;
+
+QString trimmedAlphabet(const QString& alphabet)
+{
+    const std::u16string_view trimmed =
+        codec::TrimLine({reinterpret_cast<const char16_t*>(alphabet.utf16()),
+                         static_cast<std::size_t>(alphabet.size())});
+    return QString(reinterpret_cast<const QChar*>(trimmed.data()),
+                   static_cast<qsizetype>(trimmed.size()));
+}
+
+} // namespace
+
+QString settingsRecordPath()
+{
+    return lpf + QStringLiteral("Einst.Dat");
+}
+
+void dateneingabe_lesen(QObject* /*Sender*/)
+{
+    storage::loadRecord(settingsRecordPath(), datei);
+}
+
+void dateneingabe_speichern(QObject* Sender)
+{
+    const QString path = settingsRecordPath();
+    if (storage::fileExists(path)) {
+        storage::RecordSaver saver(path);
+        if (saver.open()) {
+            datei.key.assign(trimmedAlphabet(Schluessel_Neu));
+            EncDecKey = datei.key.text();
+            if (saver.write(datei) && Form2)
+                Form2->setWindowTitle(QStringLiteral("Daten erfolgreich gespeichert."));
+        }
+    } else if (!creatingRecordFile) {
+        dateneingabe_anlegen(Sender);
+    }
+    if (Form2)
+        Form2->close();
+}
+
+void dateneingabe_anlegen(QObject* Sender)
+{
+    const QString path = settingsRecordPath();
+    creatingRecordFile = true;
+    const bool created = storage::createRecordFile(path);
+    dateneingabe_speichern(Sender);
+    creatingRecordFile = false;
+
+    // A save that failed after the create must not leave an empty record behind.
+    if (created && QFileInfo(path).size() == 0)
+        QFile::remove(path);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Messages.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace testing {
+
+// Records every message box instead of showing it, while it lives.
+class MessageRecorder
+{
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    const QList<platform::messages::Message>& messages() const { return m_messages; }
+    void clear() { m_messages.clear(); }
+
+private:
+    QList<platform::messages::Message> m_messages;
+};
+
+// Runs `check` in a child process without root's rights, so that permission bits apply, and
+// returns its result; 255 if the child could not be run or died. Run directly when not root.
+int runUnprivileged(const std::function<int()>& check);
+
+// Makes a folder (and its files) usable by the unprivileged child.
+void openToEveryone(const QString& path, int mode);
+
+// While it lives, no file can grow beyond `bytes`: a write past it fails (as on a full disk).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_oldSoft;
+    void (*m_oldHandler)(int);
+};
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testing
