@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The one-line style file: the name of the style in force, in Windows-1252, nothing else.
+namespace storage {
+
+// The file's first line: its bytes up to the first CR or LF (or the end), converted from
+// Windows-1252. Nothing is trimmed; a byte-order mark is taken as three characters.
+// Throws FileError when the file cannot be opened or read (a folder at the path: code 5).
+QString readStyleFile(const QString& path);
+
+// Replaces the file's content with the name in Windows-1252: no line break, no byte-order mark.
+// Atomic where the folder allows a temporary file; an existing file that may not be written is
+// refused and left as it was. Throws FileError with the code of any failure.
+void writeStyleFile(const QString& path, const QString& name);
+
+} // namespace storage
