@@ -1,0 +1,429 @@
+#include "platform/Application.h"
+#include "platform/StyleManager.h"
+#include "platform/StyleNotFound.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMetaEnum>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+using platform::messages::Kind;
+
+namespace {
+
+// The names as the settings window's sorted list shows them.
+const QStringList SortedNames{"Amethyst Kamri",
+                              "Aqua Graphite",
+                              "Aqua Light Slate",
+                              "Auric",
+                              "Carbon",
+                              "Cyan Dusk",
+                              "Emerald Light Slate",
+                              "Glossy",
+                              "Golden Graphite",
+                              "Iceberg Classico",
+                              "Lavender Classico",
+                              "Light",
+                              "Luna",
+                              "Obsidian",
+                              "Onyx Blue",
+                              "Ruby Graphite",
+                              "Sapphire Kamri",
+                              "Silver",
+                              "Slate Classico",
+                              "Windows",
+                              "Windows10"};
+
+// The controls that take the keyboard focus in the program's windows.
+const QStringList FocusControls{"QPushButton", "QLineEdit",   "QPlainTextEdit",
+                                "QSpinBox",    "QListWidget", "QToolButton"};
+
+// A colour as seen on its background (alpha blended).
+QColor over(const QColor& colour, const QColor& background)
+{
+    const double a = colour.alphaF();
+    return QColor::fromRgbF(colour.redF() * a + background.redF() * (1 - a),
+                            colour.greenF() * a + background.greenF() * (1 - a),
+                            colour.blueF() * a + background.blueF() * (1 - a));
+}
+
+double luminance(const QColor& colour)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& foreground, const QColor& background)
+{
+    const double a = luminance(over(foreground, background));
+    const double b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QString fileOf(const QString& name)
+{
+    return name.toLower().replace(u' ', u'_');
+}
+
+QByteArray resource(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The selectors of every rule that draws a border of 2px or more, with the colour it draws.
+QMultiHash<QString, QColor> focusFrames(QString sheet)
+{
+    sheet.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                    QRegularExpression::DotMatchesEverythingOption));
+    static const QRegularExpression rule(QStringLiteral("([^{}]+)\\{([^{}]*)\\}"));
+    static const QRegularExpression frame(
+        QStringLiteral("(?:^|;)\\s*border\\s*:\\s*([2-9]|\\d\\d)px\\s+solid\\s+(#[0-9a-fA-F]{6})"));
+    QMultiHash<QString, QColor> frames;
+    for (const auto& match : rule.globalMatch(sheet)) {
+        const auto border = frame.match(match.captured(2));
+        if (!border.hasMatch())
+            continue;
+        for (const QString& selector : match.captured(1).split(u','))
+            frames.insert(selector.simplified(), QColor::fromString(border.captured(2)));
+    }
+    return frames;
+}
+
+} // namespace
+
+class TestStyleManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_startStyle;
+    QPalette m_startPalette;
+
+    static void checkNotFound(const QString& name)
+    {
+        const QString before = platform::activeStyleName();
+        const QPalette palette = QApplication::palette();
+        const QStyle* style = QApplication::style();
+        try {
+            platform::setStyle(name);
+            QFAIL("no error for a name without style");
+        } catch (const platform::StyleNotFound& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("Stil '%1' nicht gefunden").arg(name));
+        }
+        QCOMPARE(platform::activeStyleName(), before);
+        QCOMPARE(QApplication::palette(), palette);
+        QCOMPARE(QApplication::style(), style);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Windows"));
+        m_startStyle = QApplication::style()->name();
+        m_startPalette = QApplication::palette();
+    }
+
+    void namesAreTheTwentyOneStylesWithWindowsFirst()
+    {
+        const QStringList names = platform::styleNames();
+        QCOMPARE(names.size(), 21);
+        QCOMPARE(names.first(), QStringLiteral("Windows"));
+        QSet<QString> folded;
+        for (const QString& name : names)
+            folded.insert(name.toCaseFolded());
+        QCOMPARE(folded.size(), 21); // no two differ only by case
+        QStringList sorted = names;
+        sorted.sort(Qt::CaseInsensitive);
+        QCOMPARE(sorted, SortedNames);
+    }
+
+    void namesMatchWithoutRegardToCase_data()
+    {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("applied");
+        QTest::newRow("lower") << "carbon"
+                               << "Carbon";
+        QTest::newRow("upper") << "LAVENDER CLASSICO"
+                               << "Lavender Classico";
+        QTest::newRow("mixed") << "wInDoWs10"
+                               << "Windows10";
+        QTest::newRow("exact") << "Obsidian"
+                               << "Obsidian";
+        QTest::newRow("system style") << "windows"
+                                      << "Windows";
+    }
+    void namesMatchWithoutRegardToCase()
+    {
+        QFETCH(QString, requested);
+        QFETCH(QString, applied);
+        platform::setStyle(QStringLiteral("Luna"));
+        platform::setStyle(requested);
+        QCOMPARE(platform::activeStyleName(), applied);
+    }
+
+    void anyOtherDifferenceIsAnUnknownName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("leading space") << " Carbon";
+        QTest::newRow("trailing space") << "Carbon ";
+        QTest::newRow("longer") << "Carbonx";
+        QTest::newRow("shorter") << "Carbo";
+        QTest::newRow("empty") << "";
+        QTest::newRow("space inside") << "Windows 10";
+        QTest::newRow("line break") << "Carbon\r";
+        QTest::newRow("umlaut") << "Grün";
+        QTest::newRow("percent") << "%1 %s";
+    }
+    void anyOtherDifferenceIsAnUnknownName()
+    {
+        QFETCH(QString, name);
+        platform::setStyle(QStringLiteral("Silver"));
+        checkNotFound(name);
+        platform::setStyle(QStringLiteral("Windows"));
+        checkNotFound(name);
+    }
+
+    void unknownNameLeavingAHandlerIsShownInTheErrorBox()
+    {
+        testing::MessageRecorder recorder;
+        QObject receiver;
+        QMetaObject::invokeMethod(
+            &receiver, [] { platform::setStyle(QStringLiteral("Grün")); }, Qt::QueuedConnection);
+        QTRY_COMPARE(recorder.messages().size(), 1);
+        QCOMPARE(recorder.messages()[0].kind, Kind::Error);
+        QCOMPARE(recorder.messages()[0].text, QStringLiteral("Stil 'Grün' nicht gefunden."));
+    }
+
+    void tryingAnUnknownNameReportsItAndKeepsTheStyle()
+    {
+        testing::MessageRecorder recorder;
+        platform::setStyle(QStringLiteral("Auric"));
+        const QPalette palette = QApplication::palette();
+        const QString sheet = qApp->styleSheet();
+
+        QVERIFY(!platform::trySetStyle(QStringLiteral(" Carbon")));
+        QCOMPARE(recorder.messages().size(), 1);
+        QCOMPARE(recorder.messages()[0].kind, Kind::Error);
+        QCOMPARE(recorder.messages()[0].text, QStringLiteral("Stil ' Carbon' nicht gefunden."));
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Auric"));
+        QCOMPARE(QApplication::palette(), palette);
+        QCOMPARE(qApp->styleSheet(), sheet);
+
+        recorder.clear();
+        QVERIFY(platform::trySetStyle(QStringLiteral("cyan dusk")));
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Cyan Dusk"));
+        QVERIFY(QApplication::palette() != palette);
+        QCOMPARE(recorder.messages().size(), 0);
+    }
+
+    void settingTheStyleInForceChangesNothing()
+    {
+        platform::setStyle(QStringLiteral("Carbon"));
+        QStyle* style = QApplication::style();
+        QApplication::setPalette(QPalette(Qt::red)); // would be replaced by a new application
+        platform::setStyle(QStringLiteral("CARBON"));
+        QVERIFY(platform::trySetStyle(QStringLiteral("carbon")));
+        QCOMPARE(QApplication::style(), style);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(Qt::red));
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        platform::setStyle(QStringLiteral("Windows")); // leaves the red palette behind
+    }
+
+    void aStyleRestylesOpenAndLaterWindows()
+    {
+        platform::setStyle(QStringLiteral("Windows"));
+        QWidget open;
+        auto* button = new QPushButton(QStringLiteral("Schliessen"), &open);
+        open.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&open));
+        const QColor before = open.palette().color(QPalette::Window);
+
+        platform::setStyle(QStringLiteral("Obsidian"));
+        const QColor obsidian = QColor::fromString("#121214");
+        QVERIFY(obsidian != before);
+        QCOMPARE(open.palette().color(QPalette::Window), obsidian);
+        QCOMPARE(open.style(), QApplication::style());
+        QCOMPARE(button->style(), QApplication::style());
+        // The style sheet reaches the button of the open window.
+        QCOMPARE(button->palette().color(QPalette::ButtonText), QColor::fromString("#ececf0"));
+
+        QWidget later;
+        later.show();
+        QCOMPARE(later.palette().color(QPalette::Window), obsidian);
+
+        platform::setStyle(QStringLiteral("Windows10"));
+        QCOMPARE(open.palette().color(QPalette::Window), QColor::fromString("#f0f0f0"));
+        QCOMPARE(later.palette().color(QPalette::Window), QColor::fromString("#f0f0f0"));
+    }
+
+    void windowsIsTheLookOfTheStart()
+    {
+        platform::setStyle(QStringLiteral("Ruby Graphite"));
+        QVERIFY(QApplication::palette() != m_startPalette);
+        QVERIFY(!qApp->styleSheet().isEmpty());
+
+        platform::setStyle(QStringLiteral("Windows"));
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Windows"));
+        QCOMPARE(QApplication::palette(), m_startPalette);
+        QCOMPARE(qApp->styleSheet(), QString());
+        QCOMPARE(QApplication::style()->name(), m_startStyle);
+    }
+
+    // The compiled-in styles; "Windows" is Qt's own look, taken as it comes.
+    void everyStyleLoadsAndIsReadable_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : platform::styleNames().mid(1))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyStyleLoadsAndIsReadable()
+    {
+        QFETCH(QString, name);
+        platform::setStyle(name);
+        QCOMPARE(platform::activeStyleName(), name);
+        const QPalette palette = QApplication::palette();
+
+        {
+            // The palette in force is the one compiled in, role by role.
+            const QJsonObject data =
+                QJsonDocument::fromJson(resource(":/styles/" + fileOf(name) + ".json")).object();
+            QCOMPARE(data.value(u"name").toString(), name);
+            const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+            for (const char* group : {"active", "disabled"}) {
+                const QJsonObject colours = data.value(QLatin1String(group)).toObject();
+                QVERIFY(colours.size() >= 5);
+                for (auto it = colours.begin(); it != colours.end(); ++it) {
+                    const auto role = QPalette::ColorRole(roles.keyToValue(qPrintable(it.key())));
+                    const auto inGroup =
+                        group == QByteArray("active") ? QPalette::Active : QPalette::Disabled;
+                    QCOMPARE(palette.color(inGroup, role), QColor::fromString(it->toString()));
+                }
+            }
+            // The application's style is the sheet's, drawing on Fusion for the rest.
+            const auto* base = QApplication::style()->findChild<QStyle*>();
+            QVERIFY(base != nullptr);
+            QCOMPARE(base->name(), QStringLiteral("fusion"));
+        }
+
+        const struct
+        {
+            QPalette::ColorRole text;
+            QPalette::ColorRole background;
+        } pairs[] = {
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::Text, QPalette::AlternateBase},
+            {QPalette::ButtonText, QPalette::Button},
+            {QPalette::HighlightedText, QPalette::Highlight},
+            {QPalette::ToolTipText, QPalette::ToolTipBase},
+            {QPalette::PlaceholderText, QPalette::Base},
+            {QPalette::Link, QPalette::Base},
+        };
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            for (const auto& pair : pairs) {
+                const double ratio = contrast(palette.color(group, pair.text),
+                                              palette.color(group, pair.background));
+                if (ratio < 4.5)
+                    QFAIL(qPrintable(QStringLiteral("%1 on %2: %3")
+                                         .arg(int(pair.text))
+                                         .arg(int(pair.background))
+                                         .arg(ratio)));
+            }
+        }
+    }
+
+    void everyStyleShowsTheKeyboardFocus_data() { everyStyleLoadsAndIsReadable_data(); }
+    void everyStyleShowsTheKeyboardFocus()
+    {
+        QFETCH(QString, name);
+        platform::setStyle(name);
+        const QPalette palette = QApplication::palette();
+        const auto frames = focusFrames(qApp->styleSheet());
+        for (const QString& control : FocusControls) {
+            const QList<QColor> colours = frames.values(control + QStringLiteral(":focus"));
+            QVERIFY2(!colours.isEmpty(), qPrintable(control));
+            for (const QColor& colour : colours) {
+                for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+                    QVERIFY2(contrast(colour, palette.color(role)) >= 3.0, qPrintable(control));
+            }
+        }
+    }
+
+    void everyPictureOfTheStyleSheetsIsCompiledIn()
+    {
+        static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+        int pictures = 0;
+        for (const QString& name : platform::styleNames().mid(1)) {
+            platform::setStyle(name);
+            for (const auto& match : url.globalMatch(qApp->styleSheet())) {
+                QVERIFY2(!QImage(match.captured(1)).isNull(), qPrintable(match.captured(1)));
+                ++pictures;
+            }
+        }
+        QVERIFY(pictures > 0);
+    }
+
+    void aFocusedFieldLooksDifferent()
+    {
+        platform::setStyle(QStringLiteral("Lavender Classico"));
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* field = new QLineEdit(QStringLiteral("Text"));
+        auto* button = new QPushButton(QStringLiteral("OK"));
+        layout->addWidget(field);
+        layout->addWidget(button);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        button->setFocus();
+        QTRY_VERIFY(button->hasFocus());
+        const QImage unfocused = field->grab().toImage();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        const QImage focused = field->grab().toImage();
+        QVERIFY(focused != unfocused);
+        const QColor accent =
+            focusFrames(qApp->styleSheet()).value(QStringLiteral("QLineEdit:focus"));
+        QCOMPARE(focused.pixelColor(focused.width() / 2, 1), accent);
+        QVERIFY(unfocused.pixelColor(unfocused.width() / 2, 1) != accent);
+    }
+
+    void everyStyleLooksDifferent()
+    {
+        QSet<QString> looks;
+        for (const QString& name : platform::styleNames()) {
+            platform::setStyle(name);
+            const QPalette palette = QApplication::palette();
+            looks.insert(palette.color(QPalette::Window).name() +
+                         palette.color(QPalette::Button).name() +
+                         palette.color(QPalette::Highlight).name());
+        }
+        QCOMPARE(looks.size(), 21);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    platform::Application application(argc, argv);
+    TestStyleManager test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_style_manager.moc"
