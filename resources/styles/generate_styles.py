@@ -118,6 +118,11 @@ def onColour(background):
     return "#ffffff" if contrast("#ffffff", background) >= contrast("#000000", background) else "#000000"
 
 
+def weakerOf(text, *backgrounds):
+    """The background on which the text reads worst."""
+    return min(backgrounds, key=lambda background: contrast(text, background))
+
+
 def palette(window, windowText, base, text, button, buttonText, highlight, accent):
     dark = isDark(window)
     toWhite = lambda c, t: mix(c, "#ffffff", t)
@@ -136,9 +141,8 @@ def palette(window, windowText, base, text, button, buttonText, highlight, accen
         "HighlightedText": onColour(highlight),
         "ToolTipBase": mix(base, accent, 0.12),
         "ToolTipText": text,
-        # A placeholder is lighter than typed text and still readable; measured on the
-        # alternate rows, the weaker of the two backgrounds.
-        "PlaceholderText": faded(text, base if contrast(text, base) < contrast(text, alternate) else alternate, 4.6),
+        # A placeholder is lighter than typed text and still readable, on plain and alternate rows.
+        "PlaceholderText": faded(text, weakerOf(text, base, alternate), 4.6),
         "Light": toWhite(button, 0.22) if not dark else toWhite(button, 0.12),
         "Midlight": toWhite(button, 0.10) if not dark else toWhite(button, 0.06),
         "Mid": toBlack(button, 0.22) if not dark else toBlack(button, 0.25),
@@ -149,7 +153,7 @@ def palette(window, windowText, base, text, button, buttonText, highlight, accen
     }
     disabled = {
         "WindowText": faded(windowText, window, 3.2),
-        "Text": faded(text, base, 3.2),
+        "Text": faded(text, weakerOf(text, base, alternate), 3.2),
         "ButtonText": faded(buttonText, button, 3.2),
         "PlaceholderText": faded(text, base, 3.0),
         "HighlightedText": faded(active["HighlightedText"], highlight, 3.0),
@@ -320,6 +324,7 @@ def main():
             ("link", active["Link"], active["Base"], 4.5),
             ("disabled window text", disabled["WindowText"], active["Window"], 3.0),
             ("disabled text", disabled["Text"], active["Base"], 3.0),
+            ("disabled alternate text", disabled["Text"], active["AlternateBase"], 3.0),
             ("disabled button text", disabled["ButtonText"], active["Button"], 3.0),
         ] + sheetPairs)
         document = {"name": name, "baseStyle": "Fusion", "accent": accent,

@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(QApplication::style(), style);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(Qt::red));
         QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
-        platform::setStyle(QStringLiteral("Windows")); // leaves the red palette behind
+        platform::setStyle(QStringLiteral("Windows")); // and the red palette is gone
     }
 
     void aStyleRestylesOpenAndLaterWindows()
@@ -322,29 +322,34 @@ private slots:
             QCOMPARE(base->name(), QStringLiteral("fusion"));
         }
 
+        // Text on its background at 4.5:1, disabled text at 3:1, in every colour group.
+        using P = QPalette;
         const struct
         {
-            QPalette::ColorRole text;
-            QPalette::ColorRole background;
+            P::ColorRole text;
+            P::ColorRole background;
         } pairs[] = {
-            {QPalette::WindowText, QPalette::Window},
-            {QPalette::Text, QPalette::Base},
-            {QPalette::Text, QPalette::AlternateBase},
-            {QPalette::ButtonText, QPalette::Button},
-            {QPalette::HighlightedText, QPalette::Highlight},
-            {QPalette::ToolTipText, QPalette::ToolTipBase},
-            {QPalette::PlaceholderText, QPalette::Base},
-            {QPalette::Link, QPalette::Base},
+            {P::WindowText, P::Window},         {P::Text, P::Base},
+            {P::Text, P::AlternateBase},        {P::ButtonText, P::Button},
+            {P::HighlightedText, P::Highlight}, {P::ToolTipText, P::ToolTipBase},
+            {P::PlaceholderText, P::Base},      {P::Link, P::Base},
         };
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QMetaEnum roles = QMetaEnum::fromType<P::ColorRole>();
+        for (const auto group : {P::Active, P::Inactive, P::Disabled}) {
             for (const auto& pair : pairs) {
+                const bool disabledText =
+                    group == P::Disabled && (pair.text == P::WindowText || pair.text == P::Text ||
+                                             pair.text == P::ButtonText);
+                if (group == P::Disabled && !disabledText)
+                    continue; // the other disabled colours are the active ones
+                const double minimum = disabledText ? 3.0 : 4.5;
                 const double ratio = contrast(palette.color(group, pair.text),
                                               palette.color(group, pair.background));
-                if (ratio < 4.5)
-                    QFAIL(qPrintable(QStringLiteral("%1 on %2: %3")
-                                         .arg(int(pair.text))
-                                         .arg(int(pair.background))
-                                         .arg(ratio)));
+                QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2 (group %3): %4")
+                                                          .arg(roles.valueToKey(pair.text),
+                                                               roles.valueToKey(pair.background))
+                                                          .arg(int(group))
+                                                          .arg(ratio)));
             }
         }
     }
