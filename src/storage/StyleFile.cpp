@@ -55,9 +55,7 @@ QString readStyleFile(const QString& path)
         throwErrno(errno);
     const FdGuard guard(fd);
 
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (::fstat(fd, &info) != 0)
         throwErrno(errno);
     if (S_ISDIR(info.st_mode))
@@ -82,9 +80,8 @@ QString readStyleFile(const QString& path)
             if (bytes[i] == '\r' || bytes[i] == '\n')
                 lineEnd = i;
     }
-    if (lineEnd < 0)
-        lineEnd = std::min(bytes.size(), MaxFirstLine);
-    return fromCp1252(QByteArrayView(bytes).first(lineEnd));
+    const qsizetype length = std::min(lineEnd < 0 ? bytes.size() : lineEnd, MaxFirstLine);
+    return fromCp1252(QByteArrayView(bytes).first(length));
 }
 
 void writeStyleFile(const QString& path, const QString& name)

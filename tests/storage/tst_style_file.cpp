@@ -61,6 +61,9 @@ private slots:
             << QString::fromUtf8("\u20AC\u0160\u0178\u00A0\u00C4\u00E4\u00F6\u00FC\u00DF\u00FF");
         QTest::newRow("long line across reads")
             << QByteArray(10000, 'x') + "\r\n" + QByteArray(10, 'y') << QString(10000, u'x');
+        // Reading stops after 64 KiB, also when a line break follows soon after.
+        QTest::newRow("line beyond the read limit") << QByteArray(65536 + 100, 'x') + "\n"
+                                                    << QString(65536, u'x');
     }
     void readsTheFirstLine()
     {
