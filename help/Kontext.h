@@ -1,0 +1,1 @@
+#define IDH_START 100
