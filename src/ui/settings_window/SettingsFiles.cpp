@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "codec/LineText.h"
 #include "storage/SettingsRecordFile.h"
+#include "ui/U16.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QFileInfo>
@@ -14,11 +15,7 @@ bool creatingRecordFile = false;
 
 QString trimmedAlphabet(const QString& alphabet)
 {
-    const std::u16string_view trimmed =
-        codec::TrimLine({reinterpret_cast<const char16_t*>(alphabet.utf16()),
-                         static_cast<std::size_t>(alphabet.size())});
-    return QString(reinterpret_cast<const QChar*>(trimmed.data()),
-                   static_cast<qsizetype>(trimmed.size()));
+    return qstr(codec::TrimLine(u16(alphabet)));
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#include "codec/TextRuns.h"
+
+#include "codec/LineCodec.h"
+#include "codec/LineText.h"
+
+namespace codec {
+
+std::vector<std::u16string_view> SplitLines(std::u16string_view text)
+{
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::u16string EncryptText(std::u16string_view plainText, std::u16string_view prefix,
+                           std::u16string_view alphabet)
+{
+    const auto lines = SplitLines(plainText);
+    std::u16string result;
+    result.reserve(plainText.size() / 3 * 4 + lines.size() * 5 + prefix.size() * 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            result += u'\n';
+        const std::u16string_view line = TrimLine(lines[i]);
+        if (i == 0)
+            result += EncodeString(std::u16string(prefix) + std::u16string(line), alphabet);
+        else
+            result += EncodeString(line, alphabet);
+    }
+    return result;
+}
+
+DecryptResult DecryptText(std::u16string_view encodedText, std::u16string_view password,
+                          std::u16string_view alphabet)
+{
+    const auto lines = SplitLines(encodedText);
+    const std::u16string first =
+        DecodeString(lines.empty() ? std::u16string_view{} : TrimLine(lines.front()), alphabet);
+    const std::u16string_view extracted = std::u16string_view(first).substr(0, password.size());
+    DecryptResult result;
+    result.passwordMatches = !extracted.empty() && extracted == password;
+    if (!result.passwordMatches)
+        return result;
+
+    result.text.reserve(encodedText.size());
+    result.text += std::u16string_view(first).substr(password.size());
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        result.text += u'\n';
+        result.text += DecodeString(TrimLine(lines[i]), alphabet);
+    }
+    return result;
+}
+
+std::optional<UncarriableCharacter> FindUncarriableCharacter(std::u16string_view text)
+{
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n'))) {
+            ++line;
+            lineStart = i + 1;
+        } else if (c > 0xFF) {
+            char32_t character = c;
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+                && text[i + 1] <= 0xDFFF)
+                character = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            return UncarriableCharacter{line, i - lineStart + 1, character};
+        }
+    }
+    return std::nullopt;
+}
+
+std::u16string_view PasswordPrefix(std::u16string_view password)
+{
+    return password.substr(0, PasswordPrefixLength);
+}
+
+} // namespace codec

@@ -1,0 +1,268 @@
+#include "ui/main_window/TForm1.h"
+
+#include "app/Globals.h"
+#include "codec/LineCodec.h"
+#include "ui/U16.h"
+#include "ui/main_window/MainWindowTexts.h"
+#include "ui/main_window/Pictures.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace texts = mainwindow::texts;
+
+namespace {
+
+constexpr int DesignClientWidth = 394;
+constexpr int DesignClientHeight = 579;
+constexpr int TopPanelHeight = 153;
+constexpr int BottomPanelHeight = 41;
+constexpr int StatusStripHeight = 20;
+
+QFont tahoma(int points, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"), points);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename Widget>
+Widget* place(Widget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& text, int left, int top, int width,
+                        const QString& hint = {})
+{
+    auto* button = place(new QPushButton(text, parent), left, top, width, 25);
+    button->setAutoDefault(false);
+    button->setToolTip(hint);
+    return button;
+}
+
+// A button without a window of its own: never takes the keyboard focus.
+QToolButton* speedButton(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* button = place(new QToolButton(parent), left, top, width, height);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QFrame* raisedPanel(QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
+}
+
+// Both views wrap at their width. Qt's "word boundary, else anywhere" wrapping takes minutes on a
+// megabyte line without spaces, so the plaintext view wraps at words (a word wider than the view
+// gets a horizontal scroll bar) and the ciphertext view, whose lines have no spaces, anywhere.
+QPlainTextEdit* textView(QWidget* parent, const QFont& font, QTextOption::WrapMode wrap)
+{
+    auto* view = new QPlainTextEdit(parent);
+    view->setFont(font);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setWordWrapMode(wrap);
+    view->setHorizontalScrollBarPolicy(wrap == QTextOption::WordWrap ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    // The start-up reads the window through the global, so it must name the window first.
+    Form1 = this;
+    buildDesign();
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::buildDesign()
+{
+    setWindowTitle(texts::DesignTitle);
+    setFont(tahoma(8));
+    resize(DesignClientWidth, DesignClientHeight);
+
+    Memo1 = place(textView(this, tahoma(9), QTextOption::WordWrap), 0, TopPanelHeight, 394, 365);
+    Memo1->setBackgroundRole(QPalette::Window);
+    Memo1->viewport()->setBackgroundRole(QPalette::Window);
+    Memo2 = place(textView(this, tahoma(8), QTextOption::WrapAnywhere), 0, TopPanelHeight, 394, 365);
+
+    Panel1 = place(raisedPanel(this), 0, 0, 394, TopPanelHeight);
+    Label2 = place(new QLabel(texts::Label2, Panel1), 1, 35, 377, 13);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label12 = place(new QLabel(texts::Label12, Panel1), 24, 98, 330, 14);
+    Label12->setFont(tahoma(9, true));
+    SpeedButton1 = speedButton(Panel1, 350, 58, 40, 25);
+    SpeedButton1->setIcon(mainwindow::pictures::settings());
+    SpeedButton1->setIconSize(QSize(22, 22));
+    SpeedButton2 = speedButton(Panel1, 255, 118, 89, 22);
+    SpeedButton2->setText(texts::RandomPassword);
+    Label1 = place(new QLabel(texts::Label1, Panel1), 27, 122, 72, 13);
+    SpeedButton3 = speedButton(Panel1, 345, 118, 23, 22);
+    SpeedButton3->setIcon(mainwindow::pictures::clearPassword());
+    SpeedButton3->setIconSize(QSize(16, 16));
+    SpeedButton4 = speedButton(Panel1, 255, 118, 89, 22);
+    SpeedButton4->setText(texts::CopyPassword);
+    Button1 = pushButton(Panel1, texts::Encrypt, 138, 58, 100, texts::HintEncryptMode);
+    Button2 = pushButton(Panel1, texts::Decrypt, 244, 58, 100, texts::HintDecryptMode);
+    Button7 = pushButton(Panel1, texts::New, 32, 58, 100);
+    Panel3 = place(new QLabel(Panel1), 1, 1, 392, 32);
+    Panel3->setAlignment(Qt::AlignCenter);
+    Panel3->setFont(tahoma(9, true));
+    Panel3->setAutoFillBackground(true);
+    Panel3->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+    Edit1 = place(new QLineEdit(Panel1), 171, 118, 78, 22);
+    Edit1->setFont(tahoma(9));
+    Edit1->setEchoMode(QLineEdit::Password);
+    auto* toggle = Edit1->addAction(mainwindow::pictures::eye(true), QLineEdit::TrailingPosition);
+    toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
+    toggle->setToolTip(texts::ShowPassword);
+    connect(toggle, &QAction::triggered, this, &TForm1::togglePasswordVisibility);
+    RzSpinner1 = place(new QSpinBox(Panel1), 110, 118, 55, 21);
+    RzSpinner1->setRange(0, 10);
+
+    Panel2 = raisedPanel(this);
+    Button3 = pushButton(Panel2, texts::Encrypt, 6, 8, 70, texts::HintEncryptRun);
+    Button4 = pushButton(Panel2, texts::Decrypt, 82, 8, 70, texts::HintDecryptRun);
+    Button5 = pushButton(Panel2, texts::Quit, 160, 8, 70);
+    Button6 = pushButton(Panel2, texts::Help, 239, 8, 70);
+    Button8 = pushButton(Panel2, texts::CopyText, 315, 8, 70, texts::HintCopyText);
+
+    Panel4 = new QLabel(texts::Panel4Design, this);
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel4->setAlignment(Qt::AlignCenter);
+
+    const auto names = std::initializer_list<std::pair<QObject*, const char*>>{
+        {Memo1, "Memo1"},           {Memo2, "Memo2"},     {Panel1, "Panel1"},
+        {Label2, "Label2"},         {Label12, "Label12"}, {SpeedButton1, "SpeedButton1"},
+        {SpeedButton2, "SpeedButton2"}, {Label1, "Label1"}, {SpeedButton3, "SpeedButton3"},
+        {SpeedButton4, "SpeedButton4"}, {Button1, "Button1"}, {Button2, "Button2"},
+        {Button7, "Button7"},       {Panel3, "Panel3"},   {Edit1, "Edit1"},
+        {RzSpinner1, "RzSpinner1"}, {Panel2, "Panel2"},   {Button3, "Button3"},
+        {Button4, "Button4"},       {Button5, "Button5"}, {Button6, "Button6"},
+        {Button8, "Button8"},       {Panel4, "Panel4"}};
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+
+    setTabOrders();
+    alignBands();
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(Button5); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(Button6); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(Button7); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(Button8); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
+    Memo1->installEventFilter(this);
+    Memo1->viewport()->installEventFilter(this);
+    Edit1->installEventFilter(this);
+}
+
+// The keyboard order: the top panel's controls, the two views, then the bottom row.
+void TForm1::setTabOrders()
+{
+    const QWidget* order[] = {Button1, Button2, Button7, Edit1, RzSpinner1, Memo1,
+                              Memo2,   Button3, Button4, Button5, Button6, Button8};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+}
+
+// The top panel and the bottom strips keep their heights; the visible view takes the rest.
+void TForm1::alignBands()
+{
+    const int w = width();
+    const int h = height();
+    Panel1->setGeometry(0, 0, w, TopPanelHeight);
+    Panel3->setGeometry(1, 1, w - 2, 32);
+    Panel4->setGeometry(0, h - StatusStripHeight, w, StatusStripHeight);
+    Panel2->setGeometry(0, h - StatusStripHeight - BottomPanelHeight, w, BottomPanelHeight);
+    const QRect textArea(0, TopPanelHeight, w,
+                         std::max(0, h - TopPanelHeight - BottomPanelHeight - StatusStripHeight));
+    Memo1->setGeometry(textArea);
+    Memo2->setGeometry(textArea);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    alignBands();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::FocusIn) {
+        // Coming back from another window or a context menu is no entry into the view.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && !m_runningMemo1Enter)
+            Memo1Enter(Memo1);
+    } else if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        Memo1Click(Memo1);
+    } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab moves the focus, and shortcuts such as Ctrl+V are the field's own editing commands:
+        // neither is a typed character.
+        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (key->text().isEmpty() || command || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Backtab)
+            return false;
+        char16_t character = key->text().front().unicode();
+        Edit1KeyPress(Edit1, character);
+        return character == 0; // a discarded character never reaches the field
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    char16_t character = event->text().isEmpty() ? 0 : event->text().front().unicode();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        character = 13;
+    if (character != 0) {
+        FormKeyPress(this, character);
+        if (character == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString TForm1::EncodeString(const QString& S)
+{
+    name2 = qstr(codec::EncodeString(u16(S), u16(EncDecKey)));
+    return name2;
+}
+
+QString TForm1::DecodeString(const QString& S)
+{
+    name2 = qstr(codec::DecodeString(u16(S), u16(EncDecKey)));
+    return name2;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+// The main window: the two text views, the mode and run buttons, and the password row. Its mode is
+// nothing but the enabled and visible states of its controls.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int NarrowWidth = 410;
+    static constexpr int WideWidth = 680;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The line codec over `EncDecKey`; both leave their result in `name2` too.
+    QString EncodeString(const QString& S);
+    QString DecodeString(const QString& S);
+
+    // The controls, named as in the design; public for the settings window and the tests.
+    QPlainTextEdit* Memo1;
+    QPlainTextEdit* Memo2;
+    QFrame* Panel1;
+    QLabel* Panel3;
+    QLabel* Label2;
+    QLabel* Label12;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QLabel* Label1;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button7;
+    QLineEdit* Edit1;
+    QSpinBox* RzSpinner1;
+    QFrame* Panel2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button8;
+    QLabel* Panel4;
+
+    // Event handlers.
+    void FormCreate(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+    void Memo1Click(QObject* Sender);
+    void Memo1Enter(QObject* Sender);
+    void FormKeyPress(QObject* Sender, char16_t& Key);
+    void Edit1KeyPress(QObject* Sender, char16_t& Key);
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Left edges of the password row in one layout.
+    struct PasswordRowPlaces
+    {
+        int label12;
+        int label1;
+        int spinner;
+        int edit;
+        int randomAndCopy;
+        int clear;
+    };
+    static const PasswordRowPlaces DesignRow;
+    static const PasswordRowPlaces NarrowRow;
+    static const PasswordRowPlaces WideModeRow;
+    static const PasswordRowPlaces WideRunRow;
+
+    enum class Button2Rule { OwnWidth, Button3Width };
+
+    void buildDesign();
+    void setTabOrders();
+    void setWindowWidth(int width);
+    void placeButtonRows(Button2Rule rule);
+    void placePasswordRow(const PasswordRowPlaces& places);
+    void placeLabel2(int left);
+    void alignBands();
+    void giveFocusToWindow();
+    void assignEncryptionAlphabet(const QString& alphabet);
+    bool refuseUncarriableInput(const QString& text, const QString& password);
+    void togglePasswordVisibility();
+
+    bool m_runningMemo1Enter = false;
+};

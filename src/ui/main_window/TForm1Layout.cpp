@@ -1,0 +1,74 @@
+#include "ui/main_window/TForm1.h"
+
+#include "app/Globals.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+// Left edges of the password row: as designed, for the narrow window, for the wide window of the
+// mode "Entschlüsseln", and for the wide window after an encryption.
+const TForm1::PasswordRowPlaces TForm1::DesignRow{24, 27, 110, 171, 255, 345};
+const TForm1::PasswordRowPlaces TForm1::NarrowRow{24, 32, 115, 176, 260, 355};
+const TForm1::PasswordRowPlaces TForm1::WideModeRow{180, 210, 290, 360, 445, 540};
+const TForm1::PasswordRowPlaces TForm1::WideRunRow{180, 210, 290, 360, 440, 540};
+
+namespace {
+
+// Truncation toward zero, as every position formula uses it.
+int T(double x)
+{
+    return static_cast<int>(x);
+}
+
+void moveLeft(QWidget* widget, int left)
+{
+    widget->move(left, widget->y());
+}
+
+} // namespace
+
+// The window has exactly two widths; the height stays as the user left it.
+void TForm1::setWindowWidth(int width)
+{
+    resize(width, height());
+}
+
+// Both button rows around the window's middle, `breit`, taken after the width is set. Before a
+// mode "Entschlüsseln" or a run, Button2 stands by Button3's width; the designed widths make both
+// rules give the same edge.
+void TForm1::placeButtonRows(Button2Rule rule)
+{
+    breit = width() / 2.0;
+    const int middle = T(breit);
+    moveLeft(Button7, middle - (T(1.5 * Button7->width()) + 15));
+    moveLeft(Button1, middle - (T(Button1->width() / 2.0) + 10));
+    if (rule == Button2Rule::OwnWidth)
+        moveLeft(Button2, middle + (T(Button2->width() / 2.0) - 5));
+    else
+        moveLeft(Button2, middle + (T(Button3->width() / 2.0) + 10));
+    moveLeft(Button3, middle - (T(2.5 * Button3->width()) + 15));
+    moveLeft(Button4, middle - (T(1.5 * Button4->width()) + 10));
+    moveLeft(Button5, middle - (T(0.5 * Button5->width()) + 5));
+    moveLeft(Button6, middle + T(0.5 * Button6->width()));
+    moveLeft(Button8, middle + (T(1.5 * Button8->width()) + 5));
+}
+
+void TForm1::placePasswordRow(const PasswordRowPlaces& places)
+{
+    moveLeft(Label12, places.label12);
+    moveLeft(Label1, places.label1);
+    moveLeft(RzSpinner1, places.spinner);
+    moveLeft(Edit1, places.edit);
+    moveLeft(SpeedButton2, places.randomAndCopy);
+    moveLeft(SpeedButton4, places.randomAndCopy);
+    moveLeft(SpeedButton3, places.clear);
+}
+
+// The instruction label spans the window's width with its text centred.
+void TForm1::placeLabel2(int left)
+{
+    Label2->setGeometry(left, Label2->y(), width(), Label2->height());
+}

@@ -1,0 +1,58 @@
+#include "ui/main_window/TForm1.h"
+
+#include "app/Globals.h"
+#include "codec/Alphabets.h"
+#include "platform/Messages.h"
+#include "storage/SettingsRecordFile.h"
+#include "ui/U16.h"
+#include "ui/main_window/MainWindowTexts.h"
+#include "ui/main_window/StoredTexts.h"
+#include "ui/settings_window/SettingsFiles.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace texts = mainwindow::texts;
+
+// The start-up sequence: runs once, while the window is created and before it is shown.
+void TForm1::FormCreate(QObject* Sender)
+{
+    chmFile = lpf + QStringLiteral("Chiffrolan-Hilfe.chm");
+    if (!storage::fileExists(chmFile))
+        platform::messages::showMessage(texts::HelpFileMissing + chmFile);
+
+    Button7->setEnabled(true);
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button8})
+        button->setEnabled(false);
+    placeLabel2(0);
+
+    Panel3->setText(texts::StyleLinePrefix + Style);
+
+    Memo1->setEnabled(false);
+    Memo1->hide();
+    Memo2->show();
+    setWindowWidth(NarrowWidth);
+
+    EncDecKey = qstr(codec::StartupAlphabet);
+    placeButtonRows(Button2Rule::OwnWidth);
+
+    dateneingabe_lesen(Sender);
+
+    SpeedButton1->move(355, SpeedButton1->y());
+    SpeedButton2->show();
+    SpeedButton4->hide();
+    Edit1->clear();
+    RzSpinner1->setValue(0);
+
+    Namen = mainwindow::stored::Panel4Text;
+    DecodeString(Namen);
+    Panel4->setText(name2);
+
+    Namen = mainwindow::stored::TitleText;
+    DecodeString(Namen);
+    setWindowTitle(name2 + version);
+}

@@ -1,0 +1,129 @@
+#include "MainWindowFixture.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+using Places = QList<int>;
+
+namespace {
+
+// The window's width, the top row, the settings button, the bottom row, Label2 (left, width) and
+// the password row, in one list so that a failure shows every place at once.
+Places placesOf(TForm1& w)
+{
+    return {w.width(),         w.Button7->x(),      w.Button1->x(),     w.Button2->x(),
+            w.SpeedButton1->x(), w.Button3->x(),    w.Button4->x(),     w.Button5->x(),
+            w.Button6->x(),    w.Button8->x(),      w.Label2->x(),      w.Label2->width(),
+            w.Label12->x(),    w.Label1->x(),       w.RzSpinner1->x(),  w.Edit1->x(),
+            w.SpeedButton2->x(), w.SpeedButton4->x(), w.SpeedButton3->x()};
+}
+
+} // namespace
+
+class TestMainWindowLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placesAfterEachStep_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<Places>("places");
+        //                           width  top row + SB1        bottom row            Label2   pw row
+        QTest::newRow("start-up") << "" << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315,
+                                                  0, 394, 24, 27, 110, 171, 255, 255, 345};
+        QTest::newRow("mode Zerkrypten")
+            << "new encryptMode" << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315,
+                                           1, 410, 24, 32, 115, 176, 260, 260, 355};
+        QTest::newRow("mode Entschlüsseln")
+            << "new decryptMode" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
+                                           0, 680, 180, 210, 290, 360, 445, 445, 540};
+        QTest::newRow("encryption run")
+            << "new encryptMode encrypt" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375,
+                                                   450, 1, 410, 180, 210, 290, 360, 440, 440, 540};
+        QTest::newRow("decryption run")
+            << "new decryptMode decrypt" << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315,
+                                                   0, 410, 24, 32, 115, 176, 260, 260, 355};
+        QTest::newRow("Neu changes nothing")
+            << "new decryptMode new new" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375,
+                                                   450, 0, 680, 180, 210, 290, 360, 445, 445, 540};
+        QTest::newRow("encryption without password changes nothing")
+            << "new encryptMode clearPassword encrypt"
+            << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315, 1, 410, 24, 32, 115, 176, 260,
+                      260, 355};
+    }
+    void placesAfterEachStep()
+    {
+        QFETCH(QString, steps);
+        QFETCH(Places, places);
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == "new")
+                f.click(w.Button7);
+            else if (step == "encryptMode")
+                f.click(w.Button1);
+            else if (step == "decryptMode")
+                f.click(w.Button2);
+            else if (step == "clearPassword")
+                w.Edit1->clear();
+            else if (step == "encrypt") {
+                if (!steps.contains("clearPassword"))
+                    w.Edit1->setText("pw");
+                f.click(w.Button3);
+            } else if (step == "decrypt")
+                f.click(w.Button4);
+        }
+        QCOMPARE(placesOf(w), places);
+        QCOMPARE(breit, w.width() / 2.0);
+    }
+
+    // While the failure message is open the window is already narrow and the password row in its
+    // narrow places, but the button rows still stand where the wide layout put them.
+    void failureMessageSeesTheInBetweenLayout()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        Places seen;
+        platform::messages::setTestHook([&](const platform::messages::Message&) {
+            seen = {w.width(), w.Button7->x(), w.Button3->x(), w.Label1->x(), w.RzSpinner1->x(),
+                    w.Edit1->x(), w.SpeedButton2->x(), w.SpeedButton3->x(), w.Label12->x()};
+        });
+        f.click(w.Button7);
+        f.click(w.Button2);
+        w.Edit1->setText("x");
+        f.click(w.Button4);
+        platform::messages::setTestHook({});
+        QCOMPARE(seen, (Places{410, 175, 150, 32, 115, 176, 260, 540, 180}));
+    }
+
+    void oddWidthPlacesLikeTheEvenOne()
+    {
+        MainWindowFixture f;
+        f.open();
+        f.w().resize(411, f.w().height());
+        f.click(f.w().Button7);
+        f.click(f.w().Button1); // sets 410 again
+        QCOMPARE(f.w().width(), 410);
+        QCOMPARE(f.w().Button7->x(), 40);
+    }
+
+    void userResizeKeepsHeightAndReturnsToTheWidth()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        w.resize(900, 700);
+        QCOMPARE(w.Memo2->geometry(), QRect(0, 153, 900, 700 - 153 - 61));
+        f.click(w.Button7);
+        f.click(w.Button2);
+        QCOMPARE(w.size(), QSize(680, 700));
+        QCOMPARE(w.Panel2->geometry(), QRect(0, 700 - 61, 680, 41));
+        QCOMPARE(w.Panel4->geometry(), QRect(0, 680, 680, 20));
+    }
+};
+
+QTEST_MAIN(TestMainWindowLayout)
+#include "tst_main_window_layout.moc"
