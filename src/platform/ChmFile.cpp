@@ -1,8 +1,8 @@
 #include "platform/ChmFile.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <chm_lib.h>
 
 namespace platform {
@@ -15,9 +15,15 @@ constexpr qint64 maximumObjectSize = 64 * 1024 * 1024;
 constexpr std::uint16_t systemDefaultTopic = 2;
 constexpr std::uint16_t systemTitle = 3;
 
+// A number stored little-endian at `offset`; 0 where the bytes end before it.
 template <typename T> T littleEndianAt(const QByteArray& bytes, qsizetype offset)
 {
-    return qFromLittleEndian<T>(bytes.constData() + offset);
+    QDataStream stream(bytes);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    T value = 0;
+    if (offset >= 0 && stream.skipRawData(int(offset)) == offset)
+        stream >> value;
+    return value;
 }
 
 // chmlib opens a file that was cut short and fails only later, on the objects whose data is

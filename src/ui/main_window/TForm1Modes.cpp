@@ -1,6 +1,7 @@
 #include "ui/main_window/TForm1.h"
 
 #include "app/Globals.h"
+#include "platform/Help.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -96,9 +97,10 @@ void TForm1::Button5Click(QObject* /*Sender*/)
     close();
 }
 
+// "Hilfe": the help file's topic 100.
 void TForm1::Button6Click(QObject* /*Sender*/)
 {
-    // The help window arrives with the help file reader.
+    platform::showHelp(chmFile, 100);
 }
 
 // "Text kopieren": the visible view's whole text, if it has any.
