@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
+#include "platform/StyleManager.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     platform::Application application(argc, argv);
     initialiseProgramGlobals();
     platform::registerTahoma();
+    platform::trySetStyle(QStringLiteral("Lavender Classico"));
 
     // Creating the main window runs its start-up sequence.
     TForm1 mainWindow;

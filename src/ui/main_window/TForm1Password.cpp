@@ -3,6 +3,8 @@
 #include "app/Globals.h"
 #include "codec/PasswordRules.h"
 #include "platform/Messages.h"
+#include "platform/StyleManager.h"
+#include "ui/settings_window/TForm2.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
@@ -57,9 +59,15 @@ void TForm1::SpeedButton4Click(QObject* /*Sender*/)
     QGuiApplication::clipboard()->setText(Edit1->text());
 }
 
+// The settings button: the style list filled without repeats, the window shown beside this one.
 void TForm1::SpeedButton1Click(QObject* /*Sender*/)
 {
-    // The settings window arrives with the style list.
+    if (!Form2)
+        return;
+    Form2->addStyleNames(platform::styleNames());
+    Form2->show();
+    Form2->raise();
+    Form2->activateWindow();
 }
 
 // The field is masked; its toggle shows the password in the clear and masks it again.

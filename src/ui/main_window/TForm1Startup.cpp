@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "codec/Alphabets.h"
 #include "platform/Messages.h"
+#include "platform/StyleManager.h"
 #include "storage/SettingsRecordFile.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
@@ -30,6 +31,15 @@ void TForm1::FormCreate(QObject* Sender)
         button->setEnabled(false);
     placeLabel2(0);
 
+    try {
+        style_lesen();
+    } catch (const std::exception& error) {
+        // Reported as the platform reports any error; the window then opens in the default style,
+        // and the style line says so.
+        platform::messages::showError(QString::fromUtf8(error.what()));
+        Style = QStringLiteral("Lavender Classico");
+        platform::trySetStyle(Style);
+    }
     Panel3->setText(texts::StyleLinePrefix + Style);
 
     Memo1->setEnabled(false);

@@ -2,7 +2,10 @@
 
 #include "app/Globals.h"
 #include "codec/LineText.h"
+#include "platform/StyleManager.h"
+#include "storage/FileError.h"
 #include "storage/SettingsRecordFile.h"
+#include "storage/StyleFile.h"
 #include "ui/U16.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -59,4 +62,35 @@ void dateneingabe_anlegen(QObject* Sender)
     // A save that failed after the create must not leave an empty record behind.
     if (created && QFileInfo(path).size() == 0)
         QFile::remove(path);
+}
+
+QString styleFilePath()
+{
+    return lpf + QStringLiteral("Styledat.txt");
+}
+
+void style_lesen()
+{
+    const QString path = styleFilePath();
+    if (storage::fileExists(path)) {
+        Style = storage::readStyleFile(path);
+        platform::setStyle(Style);
+    } else {
+        Style = QStringLiteral("Lavender Classico");
+        platform::trySetStyle(Style);
+    }
+}
+
+void style_speichern()
+{
+    const QString path = styleFilePath();
+    if (storage::fileExists(path)) {
+        storage::writeStyleFile(path, Style);
+        return;
+    }
+    try {
+        storage::writeStyleFile(path, Style);
+    } catch (const storage::FileError&) {
+        // No style file yet, and none can be made here: the style stays for this run.
+    }
 }

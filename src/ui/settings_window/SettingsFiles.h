@@ -18,3 +18,12 @@ void dateneingabe_lesen(QObject* Sender);
 void dateneingabe_speichern(QObject* Sender);
 // Creates the missing file, then saves.
 void dateneingabe_anlegen(QObject* Sender);
+
+// The path of the style file in the program folder.
+QString styleFilePath();
+// Reads the saved style into `Style` and applies it; without a style file, "Lavender Classico".
+// A file that cannot be read or names no style raises its error to the caller.
+void style_lesen();
+// Writes `Style` to the style file. Replacing an existing file raises its error; creating a new one
+// fails silently (a folder that cannot be written).
+void style_speichern();

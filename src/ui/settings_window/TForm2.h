@@ -2,11 +2,34 @@
 
 #include <QWidget>
 
-// The settings window: hidden until the user opens it; the settings record save closes it.
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The settings window: the style list, "Schliessen" and "Update". Hidden until the user opens it,
+// never destroyed before the program ends; the settings record save closes it.
 class TForm2 : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QListWidget* ListBox1;
+    QFrame* Panel1;
+    QPushButton* Button2;
+    QPushButton* Button9;
+
+    // Adds every style name the list does not hold yet, at its sorted place.
+    void addStyleNames(const QStringList& names);
+
+    void ListBox1Click(QObject* Sender);
+    void ListBox1DblClick(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

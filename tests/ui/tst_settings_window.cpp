@@ -1,0 +1,148 @@
+#include "MainWindowFixture.h"
+
+#include "platform/StyleManager.h"
+#include "ui/settings_window/TForm2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+using platform::messages::Kind;
+
+namespace {
+
+// The main window and the hidden settings window, as the program starts them.
+struct Program
+{
+    MainWindowFixture f;
+    std::unique_ptr<TForm2> settings;
+
+    void start()
+    {
+        f.open();
+        settings = std::make_unique<TForm2>();
+        Form2 = settings.get();
+    }
+    ~Program() { Form2 = nullptr; }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int row = 0; row < settings->ListBox1->count(); ++row)
+            names.append(settings->ListBox1->item(row)->text());
+        return names;
+    }
+    void choose(const QString& name)
+    {
+        const auto items = settings->ListBox1->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        settings->ListBox1->setCurrentItem(items.front());
+    }
+};
+
+} // namespace
+
+class TestSettingsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { platform::setStyle(QStringLiteral("Windows")); }
+
+    void listHoldsEveryStyleOnceInSortedOrder()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.f.click(p.f.w().SpeedButton1);
+        QVERIFY(p.settings->isVisible());
+        QCOMPARE(p.settings->windowTitle(), QStringLiteral("Einstellungen"));
+        QStringList expected = platform::styleNames();
+        std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(p.listed(), expected);
+        QCOMPARE(p.listed().size(), 21);
+        QCOMPARE(p.listed().indexOf("Windows10"), p.listed().indexOf("Windows") + 1);
+        QCOMPARE(p.settings->ListBox1->selectedItems().size(), 0);
+    }
+
+    void clickingAStyleAppliesSavesAndShowsIt()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.choose("Carbon");
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), QByteArray("Carbon"));
+        QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Carbon"));
+        QVERIFY(p.settings->isVisible());
+
+        emit p.settings->ListBox1->itemDoubleClicked(p.settings->ListBox1->currentItem());
+        QVERIFY(!p.settings->isVisible());
+    }
+
+    void startUpReadsTheStyleFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("styleLine");
+        QTest::addColumn<QString>("inForce");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no file") << QByteArray() << "Lavender Classico" << "Lavender Classico" << "";
+        QTest::newRow("lower case") << QByteArray("carbon") << "carbon" << "Carbon" << "";
+        QTest::newRow("further lines") << QByteArray("Luna\r\nCarbon") << "Luna" << "Luna" << "";
+        QTest::newRow("empty file")
+            << QByteArray("") << "Lavender Classico" << "Lavender Classico"
+            << "Stil '' nicht gefunden.";
+        QTest::newRow("spaces around")
+            << QByteArray(" Carbon ") << "Lavender Classico" << "Lavender Classico"
+            << "Stil ' Carbon ' nicht gefunden.";
+    }
+    void startUpReadsTheStyleFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, styleLine);
+        QFETCH(QString, inForce);
+        QFETCH(QString, error);
+        Program p;
+        if (!file.isNull())
+            testing::writeFile(p.f.folder() + "Styledat.txt", file);
+        p.start();
+        QCOMPARE(p.f.w().Panel3->text(), "Aktueller Style : " + styleLine);
+        QCOMPARE(platform::activeStyleName(), inForce);
+        QStringList errors;
+        for (const auto& message : p.f.messages().messages())
+            if (message.kind == Kind::Error)
+                errors.append(message.text);
+        QCOMPARE(errors, error.isEmpty() ? QStringList{} : QStringList{error});
+        QCOMPARE(p.f.w().windowTitle(), QStringLiteral("Chiffrolan 1.02"));
+        QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), file);
+    }
+
+    void missingUpdaterIsReportedAndTheProgramEnds()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.f.messages().clear();
+        p.f.click(p.settings->Button9);
+        QCOMPARE(p.f.messages().messages().size(), 1);
+        QCOMPARE(p.f.messages().messages()[0].kind, Kind::Plain);
+        QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("Datei wurde nicht gefunden."));
+        QVERIFY(!p.f.w().isVisible());
+    }
+
+    void saveRenamesAndClosesTheSettingsWindow()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.f.encrypt("Text", "pw");
+        QVERIFY(!p.settings->isVisible());
+        QCOMPARE(p.settings->windowTitle(), QStringLiteral("Daten erfolgreich gespeichert."));
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "tst_settings_window.moc"
