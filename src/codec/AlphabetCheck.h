@@ -7,9 +7,9 @@ namespace codec {
 // Why a text cannot serve as the encryption alphabet.
 enum class AlphabetProblem {
     None,
-    WrongLength,     // not 65 characters
-    Repeated,        // a character stands twice
-    OutOfRange,      // a character outside U+0021..U+00FF
+    WrongLength, // not 65 characters
+    Repeated,    // a character stands twice
+    OutOfRange,  // a character outside U+0021..U+00FF
 };
 
 struct AlphabetCheck

@@ -16,9 +16,9 @@ constexpr bool IsTypedPasswordCharacter(char16_t c)
 }
 
 enum class KeyVerdict {
-    Accept,          // the character goes into the field
-    Discard,         // silently dropped
-    DiscardAtLimit,  // dropped, and the user is told that only `limit` characters are possible
+    Accept,         // the character goes into the field
+    Discard,        // silently dropped
+    DiscardAtLimit, // dropped, and the user is told that only `limit` characters are possible
 };
 
 // The field holds `currentLength` characters (whatever is selected) and `limit` is the length

@@ -73,8 +73,8 @@ std::optional<UncarriableCharacter> FindUncarriableCharacter(std::u16string_view
             lineStart = i + 1;
         } else if (c > 0xFF) {
             char32_t character = c;
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
-                && text[i + 1] <= 0xDFFF)
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF)
                 character = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             return UncarriableCharacter{line, i - lineStart + 1, character};
         }

@@ -7,8 +7,8 @@ namespace storage {
 
 struct AlphabetFile
 {
-    QString text;       // the file's characters, a trailing line break removed
-    int errorCode = 0;  // a FileError code when the file exists but cannot be read
+    QString text;      // the file's characters, a trailing line break removed
+    int errorCode = 0; // a FileError code when the file exists but cannot be read
 };
 
 // Reads the optional alphabet file: nothing when there is no file at the path. Reads at most a

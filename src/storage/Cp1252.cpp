@@ -26,8 +26,8 @@ struct Cp1252Tables
                 std::size_t inLeft = 1;
                 std::size_t outLeft = sizeof out;
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)
-                    && outLeft == 2)
+                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+                    outLeft == 2)
                     unit = static_cast<char16_t>(out[0] | (out[1] << 8));
             }
             toUnicode[static_cast<std::size_t>(byte)] = unit;
@@ -53,8 +53,8 @@ QByteArray toCp1252(QStringView text)
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text[i + 1].unicode()))
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode()))
             ++i; // one character outside the code page, one '?'
         const auto found = map.find(unit);
         bytes.append(found != map.end() ? found->second : '?');

@@ -12,8 +12,7 @@ namespace storage {
 // A length-prefixed 8-bit string of at most N characters in Windows-1252: one length byte, then
 // N character bytes of which only the first `length` count. The bytes behind the length keep
 // whatever an earlier, longer value or a load left there, so a record passes through unchanged.
-template <std::size_t N>
-struct ShortString
+template <std::size_t N> struct ShortString
 {
     static_assert(N >= 1 && N <= 255);
     static constexpr std::size_t capacity = N;

@@ -15,7 +15,8 @@ constexpr std::u16string_view Rfc4648 =
 
 QString q(std::u16string_view text)
 {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 std::u16string u(const QString& text)
@@ -51,13 +52,20 @@ private slots:
     {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("f") << "f" << "Zg==";
-        QTest::newRow("fo") << "fo" << "Zm8=";
-        QTest::newRow("foo") << "foo" << "Zm9v";
-        QTest::newRow("foob") << "foob" << "Zm9vYg==";
-        QTest::newRow("fooba") << "fooba" << "Zm9vYmE=";
-        QTest::newRow("foobar") << "foobar" << "Zm9vYmFy";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("f") << "f"
+                           << "Zg==";
+        QTest::newRow("fo") << "fo"
+                            << "Zm8=";
+        QTest::newRow("foo") << "foo"
+                             << "Zm9v";
+        QTest::newRow("foob") << "foob"
+                              << "Zm9vYg==";
+        QTest::newRow("fooba") << "fooba"
+                               << "Zm9vYmE=";
+        QTest::newRow("foobar") << "foobar"
+                                << "Zm9vYmFy";
     }
     void encodesRfc4648Vectors()
     {
@@ -91,7 +99,8 @@ private slots:
             const std::u16string text(n, u'x');
             const std::u16string encoded = codec::EncodeString(text, codec::EncryptionAlphabet);
             QCOMPARE(encoded.size(), (n + 2) / 3 * 4);
-            QVERIFY(codec::DecodeString(encoded, codec::EncryptionAlphabet).size() <= encoded.size());
+            QVERIFY(codec::DecodeString(encoded, codec::EncryptionAlphabet).size() <=
+                    encoded.size());
         }
     }
 
@@ -128,8 +137,7 @@ private slots:
         QTest::newRow("wide character is not its low byte") << "\u0159WJj" << QList<int>{1, 98, 99};
         QTest::newRow("zero bytes") << "AAAA" << QList<int>{0, 0, 0};
         QTest::newRow("highest bytes") << "////" << QList<int>{255, 255, 255};
-        QTest::newRow("pad in the middle of a line")
-            << "YW==YWJj" << QList<int>{97, 97, 98, 99};
+        QTest::newRow("pad in the middle of a line") << "YW==YWJj" << QList<int>{97, 97, 98, 99};
     }
     void decodesByTheGroupRules()
     {
@@ -212,11 +220,15 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank") << " \t \r" << "";
-        QTest::newRow("spaces and tabs") << "\t a b \t" << "a b";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank") << " \t \r"
+                               << "";
+        QTest::newRow("spaces and tabs") << "\t a b \t"
+                                         << "a b";
         QTest::newRow("control characters") << q(u"\x01\0x\x1F"sv) << "x";
-        QTest::newRow("no-break space stays") << "\u00A0x\u00A0" << "\u00A0x\u00A0";
+        QTest::newRow("no-break space stays") << "\u00A0x\u00A0"
+                                              << "\u00A0x\u00A0";
     }
     void trimsControlCharactersAndSpaces()
     {

@@ -60,15 +60,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Dateizugriff verweigert" << "Dateizugriff verweigert.";
-        QTest::newRow("digit") << "E/A-Fehler 5" << "E/A-Fehler 5.";
-        QTest::newRow("quote") << "Stil 'x' nicht gefunden" << "Stil 'x' nicht gefunden.";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("period") << "Fertig." << "Fertig.";
-        QTest::newRow("hyphen") << "a-" << "a-";
-        QTest::newRow("exclamation") << "Halt!" << "Halt!";
-        QTest::newRow("space") << "a " << "a ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "Dateizugriff verweigert"
+                                << "Dateizugriff verweigert.";
+        QTest::newRow("digit") << "E/A-Fehler 5"
+                               << "E/A-Fehler 5.";
+        QTest::newRow("quote") << "Stil 'x' nicht gefunden"
+                               << "Stil 'x' nicht gefunden.";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("period") << "Fertig."
+                                << "Fertig.";
+        QTest::newRow("hyphen") << "a-"
+                                << "a-";
+        QTest::newRow("exclamation") << "Halt!"
+                                     << "Halt!";
+        QTest::newRow("space") << "a "
+                               << "a ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void errorBoxEndsItsTextWithAPeriod()
     {

@@ -12,7 +12,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("ascii") << "Carbon" << QByteArray("Carbon");
-        QTest::newRow("umlauts") << "Grüße" << QByteArray("Gr\xFC\xDF" "e");
+        QTest::newRow("umlauts") << "Grüße"
+                                 << QByteArray("Gr\xFC\xDF"
+                                               "e");
         QTest::newRow("euro sign") << "€" << QByteArray("\x80");
         QTest::newRow("quotes and dash") << "„–“" << QByteArray("\x84\x96\x93");
         QTest::newRow("undefined byte") << "\u0081" << QByteArray("\x81");

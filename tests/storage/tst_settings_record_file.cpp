@@ -21,33 +21,53 @@ struct FieldRow
     void (*set)(dateien&);
 };
 
-template <std::size_t N>
-void fillShortString(storage::ShortString<N>& field)
+template <std::size_t N> void fillShortString(storage::ShortString<N>& field)
 {
     field.assign(QString(static_cast<qsizetype>(N), u'x'));
 }
 
 #define SHORT_FIELD(field, offset, size)                                                           \
-    FieldRow{#field, offset, size, [](dateien& r) { fillShortString(r.field); }}
+    FieldRow                                                                                       \
+    {                                                                                              \
+#field, offset, size, [](dateien & r) { fillShortString(r.field); }                        \
+    }
 #define VALUE_FIELD(field, offset, size, value)                                                    \
-    FieldRow{#field, offset, size, [](dateien& r) { r.field = value; }}
+    FieldRow                                                                                       \
+    {                                                                                              \
+#field, offset, size, [](dateien & r) { r.field = value; }                                 \
+    }
 
 const FieldRow fieldRows[] = {
-    SHORT_FIELD(str1, 0, 61),        SHORT_FIELD(str2, 61, 61),
-    SHORT_FIELD(str3, 122, 61),      SHORT_FIELD(datum, 183, 11),
-    SHORT_FIELD(zeit, 194, 11),      SHORT_FIELD(code, 205, 11),
-    SHORT_FIELD(str6, 216, 11),      SHORT_FIELD(notizen, 227, 256),
-    SHORT_FIELD(key, 483, 256),      SHORT_FIELD(str8, 739, 256),
-    SHORT_FIELD(str9, 995, 256),     VALUE_FIELD(gap, 1251, 1, 0x5A),
-    VALUE_FIELD(anz, 1252, 4, -1),   VALUE_FIELD(int2, 1256, 4, -1),
-    VALUE_FIELD(int3, 1260, 4, -1),  VALUE_FIELD(int4, 1264, 4, -1),
-    VALUE_FIELD(int5, 1268, 4, -1),  VALUE_FIELD(doub1, 1272, 8, -1.0 / 3),
-    VALUE_FIELD(doub2, 1280, 8, -1.0 / 3), VALUE_FIELD(doub3, 1288, 8, -1.0 / 3),
-    VALUE_FIELD(doub4, 1296, 8, -1.0 / 3), VALUE_FIELD(doub5, 1304, 8, -1.0 / 3),
-    SHORT_FIELD(name, 1312, 81),     SHORT_FIELD(login, 1393, 81),
-    SHORT_FIELD(login2, 1474, 81),   SHORT_FIELD(passwort, 1555, 81),
-    SHORT_FIELD(str10, 1636, 81),    SHORT_FIELD(str11, 1717, 81),
-    SHORT_FIELD(str12, 1798, 81),    SHORT_FIELD(pcheck, 1879, 81),
+    SHORT_FIELD(str1, 0, 61),
+    SHORT_FIELD(str2, 61, 61),
+    SHORT_FIELD(str3, 122, 61),
+    SHORT_FIELD(datum, 183, 11),
+    SHORT_FIELD(zeit, 194, 11),
+    SHORT_FIELD(code, 205, 11),
+    SHORT_FIELD(str6, 216, 11),
+    SHORT_FIELD(notizen, 227, 256),
+    SHORT_FIELD(key, 483, 256),
+    SHORT_FIELD(str8, 739, 256),
+    SHORT_FIELD(str9, 995, 256),
+    VALUE_FIELD(gap, 1251, 1, 0x5A),
+    VALUE_FIELD(anz, 1252, 4, -1),
+    VALUE_FIELD(int2, 1256, 4, -1),
+    VALUE_FIELD(int3, 1260, 4, -1),
+    VALUE_FIELD(int4, 1264, 4, -1),
+    VALUE_FIELD(int5, 1268, 4, -1),
+    VALUE_FIELD(doub1, 1272, 8, -1.0 / 3),
+    VALUE_FIELD(doub2, 1280, 8, -1.0 / 3),
+    VALUE_FIELD(doub3, 1288, 8, -1.0 / 3),
+    VALUE_FIELD(doub4, 1296, 8, -1.0 / 3),
+    VALUE_FIELD(doub5, 1304, 8, -1.0 / 3),
+    SHORT_FIELD(name, 1312, 81),
+    SHORT_FIELD(login, 1393, 81),
+    SHORT_FIELD(login2, 1474, 81),
+    SHORT_FIELD(passwort, 1555, 81),
+    SHORT_FIELD(str10, 1636, 81),
+    SHORT_FIELD(str11, 1717, 81),
+    SHORT_FIELD(str12, 1798, 81),
+    SHORT_FIELD(pcheck, 1879, 81),
 };
 
 QByteArray imageBytes(const dateien& record)
@@ -126,7 +146,8 @@ private slots:
         QCOMPARE(record.code.text(), QStringLiteral("abcdefghij"));
         record.code.assign(u"Zö");
         QCOMPARE(record.code.text(), QStringLiteral("Zö"));
-        QCOMPARE(imageBytes(record).mid(205, 11), QByteArray("\x02Z\xF6" "cdefghij"));
+        QCOMPARE(imageBytes(record).mid(205, 11), QByteArray("\x02Z\xF6"
+                                                             "cdefghij"));
     }
 
     void savesOneRecordWithoutThePassword()

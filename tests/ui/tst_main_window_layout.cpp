@@ -11,10 +11,10 @@ namespace {
 // the password row, in one list so that a failure shows every place at once.
 Places placesOf(TForm1& w)
 {
-    return {w.width(),         w.Button7->x(),      w.Button1->x(),     w.Button2->x(),
-            w.SpeedButton1->x(), w.Button3->x(),    w.Button4->x(),     w.Button5->x(),
-            w.Button6->x(),    w.Button8->x(),      w.Label2->x(),      w.Label2->width(),
-            w.Label12->x(),    w.Label1->x(),       w.RzSpinner1->x(),  w.Edit1->x(),
+    return {w.width(),           w.Button7->x(),      w.Button1->x(),     w.Button2->x(),
+            w.SpeedButton1->x(), w.Button3->x(),      w.Button4->x(),     w.Button5->x(),
+            w.Button6->x(),      w.Button8->x(),      w.Label2->x(),      w.Label2->width(),
+            w.Label12->x(),      w.Label1->x(),       w.RzSpinner1->x(),  w.Edit1->x(),
             w.SpeedButton2->x(), w.SpeedButton4->x(), w.SpeedButton3->x()};
 }
 
@@ -29,28 +29,29 @@ private slots:
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<Places>("places");
-        //                           width  top row + SB1        bottom row            Label2   pw row
-        QTest::newRow("start-up") << "" << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315,
-                                                  0, 394, 24, 27, 110, 171, 255, 255, 345};
+        //                           width  top row + SB1        bottom row            Label2   pw
+        //                           row
+        QTest::newRow("start-up") << "" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                                                  0,   394, 24,  27,  110, 171, 255, 255, 345};
         QTest::newRow("mode Zerkrypten")
-            << "new encryptMode" << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315,
-                                           1, 410, 24, 32, 115, 176, 260, 260, 355};
+            << "new encryptMode" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                                           1,   410, 24,  32,  115, 176, 260, 260, 355};
         QTest::newRow("mode Entschlüsseln")
             << "new decryptMode" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                           0, 680, 180, 210, 290, 360, 445, 445, 540};
+                                           0,   680, 180, 210, 290, 360, 445, 445, 540};
         QTest::newRow("encryption run")
-            << "new encryptMode encrypt" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375,
-                                                   450, 1, 410, 180, 210, 290, 360, 440, 440, 540};
+            << "new encryptMode encrypt" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
+                                                   1,   410, 180, 210, 290, 360, 440, 440, 540};
         QTest::newRow("decryption run")
-            << "new decryptMode decrypt" << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315,
-                                                   0, 410, 24, 32, 115, 176, 260, 260, 355};
+            << "new decryptMode decrypt" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                                                   0,   410, 24,  32,  115, 176, 260, 260, 355};
         QTest::newRow("Neu changes nothing")
-            << "new decryptMode new new" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375,
-                                                   450, 0, 680, 180, 210, 290, 360, 445, 445, 540};
+            << "new decryptMode new new" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
+                                                   0,   680, 180, 210, 290, 360, 445, 445, 540};
         QTest::newRow("encryption without password changes nothing")
             << "new encryptMode clearPassword encrypt"
-            << Places{410, 40, 145, 250, 355, 15, 90, 165, 240, 315, 1, 410, 24, 32, 115, 176, 260,
-                      260, 355};
+            << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                      1,   410, 24,  32,  115, 176, 260, 260, 355};
     }
     void placesAfterEachStep()
     {
@@ -88,8 +89,9 @@ private slots:
         TForm1& w = f.w();
         Places seen;
         platform::messages::setTestHook([&](const platform::messages::Message&) {
-            seen = {w.width(), w.Button7->x(), w.Button3->x(), w.Label1->x(), w.RzSpinner1->x(),
-                    w.Edit1->x(), w.SpeedButton2->x(), w.SpeedButton3->x(), w.Label12->x()};
+            seen = {w.width(),           w.Button7->x(),      w.Button3->x(),
+                    w.Label1->x(),       w.RzSpinner1->x(),   w.Edit1->x(),
+                    w.SpeedButton2->x(), w.SpeedButton3->x(), w.Label12->x()};
         });
         f.click(w.Button7);
         f.click(w.Button2);

@@ -19,14 +19,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("limitMessages");
-        QTest::newRow("letters and digits") << 10 << "" << "aZ09" << "aZ09" << 0;
-        QTest::newRow("signs ':' '@' '9' '<'") << 10 << "" << ":@9<" << ":@9<" << 0;
-        QTest::newRow("refused characters") << 10 << "" << " _!ä[`{~" << "" << 0;
-        QTest::newRow("fifth at four") << 4 << "abcd" << "e" << "abcd" << 1;
-        QTest::newRow("tenth and eleventh") << 10 << "abcdefghi" << "jk" << "abcdefghij" << 1;
-        QTest::newRow("nothing at zero") << 0 << "" << "a" << "" << 1;
-        QTest::newRow("refused character when full") << 2 << "ab" << "_" << "ab" << 1;
-        QTest::newRow("lowered limit keeps the text") << 1 << "abc" << "d" << "abc" << 1;
+        QTest::newRow("letters and digits") << 10 << ""
+                                            << "aZ09"
+                                            << "aZ09" << 0;
+        QTest::newRow("signs ':' '@' '9' '<'") << 10 << ""
+                                               << ":@9<"
+                                               << ":@9<" << 0;
+        QTest::newRow("refused characters") << 10 << ""
+                                            << " _!ä[`{~"
+                                            << "" << 0;
+        QTest::newRow("fifth at four") << 4 << "abcd"
+                                       << "e"
+                                       << "abcd" << 1;
+        QTest::newRow("tenth and eleventh") << 10 << "abcdefghi"
+                                            << "jk"
+                                            << "abcdefghij" << 1;
+        QTest::newRow("nothing at zero") << 0 << ""
+                                         << "a"
+                                         << "" << 1;
+        QTest::newRow("refused character when full") << 2 << "ab"
+                                                     << "_"
+                                                     << "ab" << 1;
+        QTest::newRow("lowered limit keeps the text") << 1 << "abc"
+                                                      << "d"
+                                                      << "abc" << 1;
     }
     void keyFilter()
     {
@@ -46,7 +62,8 @@ private slots:
         QCOMPARE(f.messages().messages().size(), limitMessages);
         for (const auto& message : f.messages().messages()) {
             QCOMPARE(message.kind, Kind::Information);
-            QCOMPARE(message.text, QStringLiteral("\n  Es sind nur %1 Zeichen möglich.  \n").arg(limit));
+            QCOMPARE(message.text,
+                     QStringLiteral("\n  Es sind nur %1 Zeichen möglich.  \n").arg(limit));
         }
         // The count of the last key: the field's length before it, plus one.
         QCOMPARE(r_taste, int(after.size()) + (after == before + typed ? 0 : 1));
@@ -82,8 +99,8 @@ private slots:
             const QString password = w.Edit1->text();
             QCOMPARE(password.size(), 7);
             for (const QChar c : password) {
-                QVERIFY2((c >= u'0' && c <= u'8') || (c >= u'A' && c <= u'Z')
-                             || (c >= u'a' && c <= u'z'),
+                QVERIFY2((c >= u'0' && c <= u'8') || (c >= u'A' && c <= u'Z') ||
+                             (c >= u'a' && c <= u'z'),
                          qPrintable(password));
                 seen.insert(c);
             }

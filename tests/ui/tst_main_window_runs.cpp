@@ -32,8 +32,9 @@ private slots:
         f.open();
         TForm1& w = f.w();
         const QString longLine = QStringLiteral("Überlänge ").repeated(60).trimmed();
-        const QString text = QStringLiteral("Grüße aus Köln,\n\n  eingerückt\t\nÄÖÜ äöü ß Euro? nein: ")
-                             + QStringLiteral("Euro\n") + longLine + QStringLiteral("\nEnde");
+        const QString text =
+            QStringLiteral("Grüße aus Köln,\n\n  eingerückt\t\nÄÖÜ äöü ß Euro? nein: ") +
+            QStringLiteral("Euro\n") + longLine + QStringLiteral("\nEnde");
         f.click(w.Button7);
         f.click(w.Button1);
         w.Memo1->setPlainText(text);
@@ -57,8 +58,8 @@ private slots:
         f.typePassword("Ab:9@z");
         f.click(w.Button4);
         QCOMPARE(w.Memo1->toPlainText(),
-                 QStringLiteral("Grüße aus Köln,\n\neingerückt\nÄÖÜ äöü ß Euro? nein: Euro\n")
-                     + longLine + QStringLiteral("\nEnde"));
+                 QStringLiteral("Grüße aus Köln,\n\neingerückt\nÄÖÜ äöü ß Euro? nein: Euro\n") +
+                     longLine + QStringLiteral("\nEnde"));
         // The help file warning at start-up, then the six characters typed while the spinner was 0.
         const auto& shown = f.messages().messages();
         QCOMPARE(shown.size(), 7);
@@ -100,13 +101,20 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("same") << "Sonne7" << "Sonne7" << true;
-        QTest::newRow("other case") << "Sonne7" << "sonne7" << false;
-        QTest::newRow("wrong") << "Sonne7" << "Mond77" << false;
-        QTest::newRow("empty") << "Sonne7" << "" << false;
-        QTest::newRow("prefix of the real one") << "Sonne7" << "Son" << true;
-        QTest::newRow("eleven characters carry ten") << "ABCDEFGHIJK" << "ABCDEFGHIJ" << true;
-        QTest::newRow("eleven typed fail") << "ABCDEFGHIJK" << "ABCDEFGHIJK" << false;
+        QTest::newRow("same") << "Sonne7"
+                              << "Sonne7" << true;
+        QTest::newRow("other case") << "Sonne7"
+                                    << "sonne7" << false;
+        QTest::newRow("wrong") << "Sonne7"
+                               << "Mond77" << false;
+        QTest::newRow("empty") << "Sonne7"
+                               << "" << false;
+        QTest::newRow("prefix of the real one") << "Sonne7"
+                                                << "Son" << true;
+        QTest::newRow("eleven characters carry ten") << "ABCDEFGHIJK"
+                                                     << "ABCDEFGHIJ" << true;
+        QTest::newRow("eleven typed fail") << "ABCDEFGHIJK"
+                                           << "ABCDEFGHIJK" << false;
     }
     void passwordCheck()
     {
@@ -174,11 +182,11 @@ private slots:
         f.open();
         // CR LF and lone CR breaks, spaces around lines, a pad in the middle, symbols outside the
         // alphabet: decoded by the group rules, never refused.
-        const QString encoded = base64OfLatin1("pwEins") + "\r\n  " + base64OfLatin1("Zwei")
-                                + "  \r" + "YW==YWJj" + "\n" + "Y W J j!" + "\n" + "Y";
+        const QString encoded = base64OfLatin1("pwEins") + "\r\n  " + base64OfLatin1("Zwei") +
+                                "  \r" + "YW==YWJj" + "\n" + "Y W J j!" + "\n" + "Y";
         f.decrypt(encoded, "pw");
-        const QString noise = QStringLiteral("`") + QChar(5) + QChar(0x80) + u'$' + QChar(8)
-                              + QChar(0xC0);
+        const QString noise =
+            QStringLiteral("`") + QChar(5) + QChar(0x80) + u'$' + QChar(8) + QChar(0xC0);
         QCOMPARE(f.w().Memo1->toPlainText(), "Eins\nZwei\naabc\n" + noise + "\n");
     }
 
@@ -188,15 +196,18 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::newRow("euro sign in line 2")
-            << "eins\nzwei €\ndrei" << "pw"
+            << "eins\nzwei €\ndrei"
+            << "pw"
             << "Zeile 2 enthält das Zeichen „€“ (U+20AC), das sich nicht zerkrypten lässt.\n"
                "Bitte ersetzen Sie es. Es wurde nichts verändert.";
         QTest::newRow("emoji in line 1")
-            << "a😀" << "pw"
+            << "a😀"
+            << "pw"
             << "Zeile 1 enthält das Zeichen „😀“ (U+1F600), das sich nicht zerkrypten lässt.\n"
                "Bitte ersetzen Sie es. Es wurde nichts verändert.";
         QTest::newRow("pasted password")
-            << "Text" << "пароль"
+            << "Text"
+            << "пароль"
             << "Das Passwort enthält das Zeichen „п“ (U+043F), das sich nicht zerkrypten lässt.\n"
                "Bitte wählen Sie ein anderes Passwort. Es wurde nichts verändert.";
     }
@@ -256,9 +267,9 @@ private slots:
         f.click(w.Button3);
         QCOMPARE(f.messages().messages().size(), 1);
         QCOMPARE(f.messages().messages()[0].text,
-                 "Die Alphabet-Datei kann nicht verwendet werden:\n" + path + "\n\n" + reason
-                     + "\n\nBitte korrigieren oder entfernen Sie die Datei. Es wurde nichts "
-                       "verändert.");
+                 "Die Alphabet-Datei kann nicht verwendet werden:\n" + path + "\n\n" + reason +
+                     "\n\nBitte korrigieren oder entfernen Sie die Datei. Es wurde nichts "
+                     "verändert.");
         QCOMPARE(w.width(), 410);
         QVERIFY(!QFileInfo::exists(f.folder() + "Einst.Dat"));
 

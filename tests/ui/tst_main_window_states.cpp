@@ -35,19 +35,28 @@ private slots:
     {
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("state");
-        QTest::newRow("start-up") << "" << "100000 -Vd R-";
-        QTest::newRow("Neu") << "new" << "111000 -Vd R-";
-        QTest::newRow("Neu twice") << "new new" << "111000 -Vd R-";
-        QTest::newRow("mode Zerkrypten") << "new enc" << "100101 V-e R-";
-        QTest::newRow("mode Entschlüsseln") << "new dec" << "100011 -Vd -C";
-        QTest::newRow("encryption run") << "new enc pw run3" << "100011 -Ve -C";
-        QTest::newRow("encryption without password") << "new enc run3" << "100101 V-e R-";
-        QTest::newRow("decryption run, wrong password") << "new dec pw run4" << "100101 V-e R-";
+        QTest::newRow("start-up") << ""
+                                  << "100000 -Vd R-";
+        QTest::newRow("Neu") << "new"
+                             << "111000 -Vd R-";
+        QTest::newRow("Neu twice") << "new new"
+                                   << "111000 -Vd R-";
+        QTest::newRow("mode Zerkrypten") << "new enc"
+                                         << "100101 V-e R-";
+        QTest::newRow("mode Entschlüsseln") << "new dec"
+                                            << "100011 -Vd -C";
+        QTest::newRow("encryption run") << "new enc pw run3"
+                                        << "100011 -Ve -C";
+        QTest::newRow("encryption without password") << "new enc run3"
+                                                     << "100101 V-e R-";
+        QTest::newRow("decryption run, wrong password") << "new dec pw run4"
+                                                        << "100101 V-e R-";
         QTest::newRow("decryption after encryption") << "new enc pw run3 run4"
                                                      << "100101 V-e R-";
         QTest::newRow("encryption after decryption") << "new dec pw run4 run3"
                                                      << "100011 -Ve -C";
-        QTest::newRow("Neu after encryption") << "new enc pw run3 new" << "111001 -Ve -C";
+        QTest::newRow("Neu after encryption") << "new enc pw run3 new"
+                                              << "111001 -Ve -C";
         QTest::newRow("Zerkrypten after an encryption") << "new enc pw run3 new enc"
                                                         << "100101 V-e R-";
     }
@@ -86,9 +95,9 @@ private slots:
                  QStringLiteral("Texte zerkrypten und entschlüsseln - einfach per Zwischenablage"));
         QCOMPARE(f.messages().messages().size(), 1);
         QCOMPARE(f.messages().messages()[0].kind, platform::messages::Kind::Plain);
-        QCOMPARE(f.messages().messages()[0].text,
-                 QStringLiteral("Hilfe-Datei nicht gefunden\r") + f.folder()
-                     + QStringLiteral("Chiffrolan-Hilfe.chm"));
+        QCOMPARE(f.messages().messages()[0].text, QStringLiteral("Hilfe-Datei nicht gefunden\r") +
+                                                      f.folder() +
+                                                      QStringLiteral("Chiffrolan-Hilfe.chm"));
         QCOMPARE(QApplication::focusWidget(), w.Button7);
         QVERIFY(w.Memo2->toPlainText().isEmpty());
         QCOMPARE(w.Edit1->text(), QString());

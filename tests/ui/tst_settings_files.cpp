@@ -123,7 +123,8 @@ private slots:
         std::memset(&datei, 0x22, sizeof datei);
         dateneingabe_lesen(nullptr);
         const int taken = std::min<int>(size, storage::RecordSize);
-        const QByteArray expected = file.left(taken) + QByteArray(storage::RecordSize - taken, '\x22');
+        const QByteArray expected =
+            file.left(taken) + QByteArray(storage::RecordSize - taken, '\x22');
         const auto image = storage::imageOf(datei);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(image.data()), storage::RecordSize),
                  expected);

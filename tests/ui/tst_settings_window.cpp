@@ -89,15 +89,21 @@ private slots:
         QTest::addColumn<QString>("styleLine");
         QTest::addColumn<QString>("inForce");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no file") << QByteArray() << "Lavender Classico" << "Lavender Classico" << "";
-        QTest::newRow("lower case") << QByteArray("carbon") << "carbon" << "Carbon" << "";
-        QTest::newRow("further lines") << QByteArray("Luna\r\nCarbon") << "Luna" << "Luna" << "";
-        QTest::newRow("empty file")
-            << QByteArray("") << "Lavender Classico" << "Lavender Classico"
-            << "Stil '' nicht gefunden.";
-        QTest::newRow("spaces around")
-            << QByteArray(" Carbon ") << "Lavender Classico" << "Lavender Classico"
-            << "Stil ' Carbon ' nicht gefunden.";
+        QTest::newRow("no file") << QByteArray() << "Lavender Classico"
+                                 << "Lavender Classico"
+                                 << "";
+        QTest::newRow("lower case") << QByteArray("carbon") << "carbon"
+                                    << "Carbon"
+                                    << "";
+        QTest::newRow("further lines") << QByteArray("Luna\r\nCarbon") << "Luna"
+                                       << "Luna"
+                                       << "";
+        QTest::newRow("empty file") << QByteArray("") << "Lavender Classico"
+                                    << "Lavender Classico"
+                                    << "Stil '' nicht gefunden.";
+        QTest::newRow("spaces around") << QByteArray(" Carbon ") << "Lavender Classico"
+                                       << "Lavender Classico"
+                                       << "Stil ' Carbon ' nicht gefunden.";
     }
     void startUpReadsTheStyleFile()
     {

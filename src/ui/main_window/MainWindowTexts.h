@@ -8,7 +8,8 @@ namespace mainwindow::texts {
 inline const QString DesignTitle = QStringLiteral("Chiffrolan");
 inline const QString Label2 =
     QStringLiteral("Bitte wählen Sie zuerst, ob Sie Text zerkrypten oder entschlüsseln möchten.");
-inline const QString Label12 = QStringLiteral("Bitte geben Sie Ihr Passwort mit max. 10 Zeichen ein.");
+inline const QString Label12 =
+    QStringLiteral("Bitte geben Sie Ihr Passwort mit max. 10 Zeichen ein.");
 inline const QString Label1 = QStringLiteral("Anzahl Zeichen");
 inline const QString RandomPassword = QStringLiteral("Zufallspasswort");
 inline const QString CopyPassword = QStringLiteral("Passw. kopieren");
@@ -21,7 +22,8 @@ inline const QString CopyText = QStringLiteral("Text kopieren");
 inline const QString Panel4Design = QStringLiteral("Panel4");
 inline const QString StyleLinePrefix = QStringLiteral("Aktueller Style : ");
 
-inline const QString HintEncryptMode = QStringLiteral("Diesen Button auswählen um Text zu zerkrypten.");
+inline const QString HintEncryptMode =
+    QStringLiteral("Diesen Button auswählen um Text zu zerkrypten.");
 inline const QString HintDecryptMode =
     QStringLiteral("Diesen Button auswählen um Text zu entschlüsseln.");
 inline const QString HintEncryptRun = QStringLiteral("Text zerkrypten.");
@@ -29,17 +31,17 @@ inline const QString HintDecryptRun = QStringLiteral("Text entschlüsseln.");
 inline const QString HintCopyText = QStringLiteral("Texte kopieren.");
 
 inline const QString NoPassword = QStringLiteral("Bitte geben Sie ein Passwort ein.\r");
-inline const QString DecryptionFailed =
-    QStringLiteral(" Das Entschlüsseln ist fehlgeschlagen   \n   Bitte überprüfen Sie das Passwort.   "
-                   "\n  Eventuell sind die Zeilen nicht mit   \n       Enter abgeschlössen worden.   "
-                   "   ");
+inline const QString DecryptionFailed = QStringLiteral(
+    " Das Entschlüsseln ist fehlgeschlagen   \n   Bitte überprüfen Sie das Passwort.   "
+    "\n  Eventuell sind die Zeilen nicht mit   \n       Enter abgeschlössen worden.   "
+    "   ");
 inline const QString NoLengthForRandomPassword =
     QStringLiteral(" Stellen Sie bitte eine Anzahl Zeichen ein,   \n      um eine Zufallszahl zu "
                    "erzeugen.      ");
 inline QString limitMessage(int limit)
 {
-    return QStringLiteral("\n  Es sind nur ") + QString::number(limit)
-           + QStringLiteral(" Zeichen möglich.  \n");
+    return QStringLiteral("\n  Es sind nur ") + QString::number(limit) +
+           QStringLiteral(" Zeichen möglich.  \n");
 }
 inline const QString HelpFileMissing = QStringLiteral("Hilfe-Datei nicht gefunden\r");
 
@@ -71,8 +73,9 @@ inline QString uncarriableInPassword(char32_t c)
 }
 inline QString badAlphabetFile(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Die Alphabet-Datei kann nicht verwendet werden:\n%1\n\n%2\n\n"
-                          "Bitte korrigieren oder entfernen Sie die Datei. Es wurde nichts verändert.")
+    return QStringLiteral(
+               "Die Alphabet-Datei kann nicht verwendet werden:\n%1\n\n%2\n\n"
+               "Bitte korrigieren oder entfernen Sie die Datei. Es wurde nichts verändert.")
         .arg(path, reason);
 }
 inline QString alphabetWrongLength(qsizetype count)

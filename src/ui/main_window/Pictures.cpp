@@ -43,8 +43,10 @@ QIcon settings()
         const double angle = i * M_PI / Teeth;
         const double radius = i % 2 == 0 ? 14.0 : 10.5;
         const double half = M_PI / Teeth / 2.2;
-        const QPointF a = centre + QPointF(radius * qCos(angle - half), radius * qSin(angle - half));
-        const QPointF b = centre + QPointF(radius * qCos(angle + half), radius * qSin(angle + half));
+        const QPointF a =
+            centre + QPointF(radius * qCos(angle - half), radius * qSin(angle - half));
+        const QPointF b =
+            centre + QPointF(radius * qCos(angle + half), radius * qSin(angle + half));
         if (i == 0)
             wheel.moveTo(a);
         else

@@ -34,8 +34,7 @@ QFont tahoma(int points, bool bold = false)
     return font;
 }
 
-template <typename Widget>
-Widget* place(Widget* widget, int left, int top, int width, int height)
+template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(left, top, width, height);
     return widget;
@@ -106,7 +105,8 @@ void TForm1::buildDesign()
     Memo1 = place(textView(this, tahoma(9), QTextOption::WordWrap), 0, TopPanelHeight, 394, 365);
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
-    Memo2 = place(textView(this, tahoma(8), QTextOption::WrapAnywhere), 0, TopPanelHeight, 394, 365);
+    Memo2 =
+        place(textView(this, tahoma(8), QTextOption::WrapAnywhere), 0, TopPanelHeight, 394, 365);
 
     Panel1 = place(raisedPanel(this), 0, 0, 394, TopPanelHeight);
     Label2 = place(new QLabel(texts::Label2, Panel1), 1, 35, 377, 13);
@@ -153,15 +153,30 @@ void TForm1::buildDesign()
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel4->setAlignment(Qt::AlignCenter);
 
-    const auto names = std::initializer_list<std::pair<QObject*, const char*>>{
-        {Memo1, "Memo1"},           {Memo2, "Memo2"},     {Panel1, "Panel1"},
-        {Label2, "Label2"},         {Label12, "Label12"}, {SpeedButton1, "SpeedButton1"},
-        {SpeedButton2, "SpeedButton2"}, {Label1, "Label1"}, {SpeedButton3, "SpeedButton3"},
-        {SpeedButton4, "SpeedButton4"}, {Button1, "Button1"}, {Button2, "Button2"},
-        {Button7, "Button7"},       {Panel3, "Panel3"},   {Edit1, "Edit1"},
-        {RzSpinner1, "RzSpinner1"}, {Panel2, "Panel2"},   {Button3, "Button3"},
-        {Button4, "Button4"},       {Button5, "Button5"}, {Button6, "Button6"},
-        {Button8, "Button8"},       {Panel4, "Panel4"}};
+    const auto names =
+        std::initializer_list<std::pair<QObject*, const char*>>{{Memo1, "Memo1"},
+                                                                {Memo2, "Memo2"},
+                                                                {Panel1, "Panel1"},
+                                                                {Label2, "Label2"},
+                                                                {Label12, "Label12"},
+                                                                {SpeedButton1, "SpeedButton1"},
+                                                                {SpeedButton2, "SpeedButton2"},
+                                                                {Label1, "Label1"},
+                                                                {SpeedButton3, "SpeedButton3"},
+                                                                {SpeedButton4, "SpeedButton4"},
+                                                                {Button1, "Button1"},
+                                                                {Button2, "Button2"},
+                                                                {Button7, "Button7"},
+                                                                {Panel3, "Panel3"},
+                                                                {Edit1, "Edit1"},
+                                                                {RzSpinner1, "RzSpinner1"},
+                                                                {Panel2, "Panel2"},
+                                                                {Button3, "Button3"},
+                                                                {Button4, "Button4"},
+                                                                {Button5, "Button5"},
+                                                                {Button6, "Button6"},
+                                                                {Button8, "Button8"},
+                                                                {Panel4, "Panel4"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
 
@@ -188,8 +203,8 @@ void TForm1::buildDesign()
 // The keyboard order: the top panel's controls, the two views, then the bottom row.
 void TForm1::setTabOrders()
 {
-    const QWidget* order[] = {Button1, Button2, Button7, Edit1, RzSpinner1, Memo1,
-                              Memo2,   Button3, Button4, Button5, Button6, Button8};
+    const QWidget* order[] = {Button1, Button2, Button7, Edit1,   RzSpinner1, Memo1,
+                              Memo2,   Button3, Button4, Button5, Button6,    Button8};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
 }
@@ -220,8 +235,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == Memo1 && event->type() == QEvent::FocusIn) {
         // Coming back from another window or a context menu is no entry into the view.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && !m_runningMemo1Enter)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !m_runningMemo1Enter)
             Memo1Enter(Memo1);
     } else if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         Memo1Click(Memo1);
@@ -230,8 +245,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         // Tab moves the focus, and shortcuts such as Ctrl+V are the field's own editing commands:
         // neither is a typed character.
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (key->text().isEmpty() || command || key->key() == Qt::Key_Tab
-            || key->key() == Qt::Key_Backtab)
+        if (key->text().isEmpty() || command || key->key() == Qt::Key_Tab ||
+            key->key() == Qt::Key_Backtab)
             return false;
         char16_t character = key->text().front().unicode();
         Edit1KeyPress(Edit1, character);

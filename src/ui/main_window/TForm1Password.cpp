@@ -4,10 +4,10 @@
 #include "codec/PasswordRules.h"
 #include "platform/Messages.h"
 #include "platform/StyleManager.h"
-#include "ui/settings_window/TForm2.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
+#include "ui/settings_window/TForm2.h"
 
 #include <QAction>
 #include <QClipboard>

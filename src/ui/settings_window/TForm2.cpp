@@ -57,8 +57,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     setTabOrder(ListBox1, Button2);
     setTabOrder(Button2, Button9);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(ListBox1); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(ListBox1); });
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this,
+            [this] { ListBox1Click(ListBox1); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
+            [this] { ListBox1DblClick(ListBox1); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
     connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
 }
