@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSpinBox>
 
 namespace texts = mainwindow::texts;
@@ -65,6 +66,10 @@ void TForm1::SpeedButton1Click(QObject* /*Sender*/)
     if (!Form2)
         return;
     Form2->addStyleNames(platform::styleNames());
+    if (!Form2->isVisible()) {
+        if (const QScreen* screen = Form2->screen())
+            Form2->move(screen->availableGeometry().center() - Form2->rect().center());
+    }
     Form2->show();
     Form2->raise();
     Form2->activateWindow();
