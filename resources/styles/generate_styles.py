@@ -174,7 +174,7 @@ QPushButton {{
     background: {buttonFill};
     border: 1px solid {border};
     border-radius: {radius}px;
-    padding: 1px 4px;
+    padding: 1px 1px;
 }}
 QPushButton:hover {{ background: {hover}; }}
 QPushButton:pressed {{ background: {pressed}; }}
@@ -228,7 +228,7 @@ QPushButton:focus, QToolButton:focus, QLineEdit:focus, QPlainTextEdit:focus, QSp
 QListWidget:focus {{
     border: 2px solid {accent};
 }}
-QPushButton:focus {{ padding: 0px 3px; }}
+QPushButton:focus {{ padding: 0px 0px; }}
 QToolButton:focus {{ padding: 0px; }}
 QLineEdit:focus {{ padding: 0px 1px; }}
 QSpinBox:focus {{ padding: 0px 15px 0px 1px; }}

@@ -126,6 +126,25 @@ private slots:
         QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), file);
     }
 
+    // A style sheet in force while the windows are built must not hand their controls the
+    // application's font.
+    void controlsKeepTheWindowsFontUnderAStyle()
+    {
+        platform::setStyle(QStringLiteral("Carbon"));
+        Program p;
+        p.start();
+        TForm1& w = p.f.w();
+        QCOMPARE(w.font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(w.font().pointSize(), 8);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 w.Label1, w.Label2, w.Button3, w.Button7, w.SpeedButton2, w.RzSpinner1})
+            QCOMPARE(control->font(), w.font());
+        QCOMPARE(w.Memo1->font().pointSize(), 9);
+        QVERIFY(w.Label12->font().bold());
+        QCOMPARE(p.settings->Label1->font(), p.settings->font());
+        QCOMPARE(p.settings->ListBox1->font().family(), QStringLiteral("Tahoma"));
+    }
+
     void missingUpdaterIsReportedAndTheProgramEnds()
     {
         Program p;

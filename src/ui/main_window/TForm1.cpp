@@ -179,6 +179,13 @@ void TForm1::buildDesign()
                                                                 {Panel4, "Panel4"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
+    // Under an application style sheet a new control takes the application's font, not the
+    // window's: every control without a font of its own gets the window's font explicitly.
+    for (const auto& [object, name] : names) {
+        auto* control = static_cast<QWidget*>(object);
+        if (!control->testAttribute(Qt::WA_SetFont))
+            control->setFont(font());
+    }
 
     setTabOrders();
     alignBands();

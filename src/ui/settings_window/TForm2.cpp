@@ -54,6 +54,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Button2->setObjectName(QStringLiteral("Button2"));
     Button9->setObjectName(QStringLiteral("Button9"));
+    // Under an application style sheet a new control takes the application's font, not the
+    // window's.
+    for (QWidget* control : std::initializer_list<QWidget*>{Label1, ListBox1, Button2, Button9})
+        control->setFont(font());
     setTabOrder(ListBox1, Button2);
     setTabOrder(Button2, Button9);
 
