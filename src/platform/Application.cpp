@@ -10,6 +10,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // The last resort: handlers catch their own errors (HandlerGuard.h).
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -145,6 +145,28 @@ private slots:
         QCOMPARE(p.settings->ListBox1->font().family(), QStringLiteral("Tahoma"));
     }
 
+    // The style is applied before the save; a save that fails is reported and the style line
+    // keeps the old name, as does the file.
+    void failedStyleSaveIsReportedAndKeepsTheFile()
+    {
+        Program p;
+        testing::writeFile(p.f.folder() + "Styledat.txt", "Luna");
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.f.messages().clear();
+        {
+            testing::FileSizeLimit limit(3);
+            p.choose("Carbon");
+        }
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(p.f.messages().messages().size(), 1);
+        QCOMPARE(p.f.messages().messages()[0].kind, Kind::Error);
+        QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("E/A-Fehler 112."));
+        QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Luna"));
+        QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), QByteArray("Luna"));
+        QVERIFY(p.settings->isVisible()); // the program goes on
+    }
+
     void missingUpdaterIsReportedAndTheProgramEnds()
     {
         Program p;

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "codec/LineCodec.h"
+#include "platform/HandlerGuard.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
@@ -190,18 +191,18 @@ void TForm1::buildDesign()
     setTabOrders();
     alignBands();
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(Button4); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(Button5); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(Button6); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(Button7); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(Button8); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
-    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
+    platform::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    platform::bindHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    platform::bindHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    platform::bindHandler(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    platform::bindHandler(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    platform::bindHandler(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    platform::bindHandler(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    platform::bindHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    platform::bindHandler(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    platform::bindHandler(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    platform::bindHandler(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     Memo1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
     Edit1->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "ui/settings_window/TForm2.h"
 
 #include "app/Globals.h"
+#include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/StyleManager.h"
 #include "platform/UpdaterLaunch.h"
@@ -61,12 +62,12 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     setTabOrder(ListBox1, Button2);
     setTabOrder(Button2, Button9);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this,
-            [this] { ListBox1Click(ListBox1); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
-            [this] { ListBox1DblClick(ListBox1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(Button9); });
+    platform::bindHandler(ListBox1, &QListWidget::itemSelectionChanged, this,
+                          &TForm2::ListBox1Click);
+    platform::bindHandler(ListBox1, &QListWidget::itemDoubleClicked, this,
+                          &TForm2::ListBox1DblClick);
+    platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    platform::bindHandler(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
 }
 
 // The list and the button panel keep their heights at the bottom; the label's strip takes the rest.
