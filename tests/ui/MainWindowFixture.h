@@ -57,6 +57,28 @@ public:
             QApplication::sendEvent(m_window->Edit1, &release);
         }
     }
+    // Plays a sequence of user steps, written as words: "new" ("Neu"), "enc" and "dec" (the mode
+    // buttons), "pw" (a password into the field), "run3" and "run4" (the run buttons).
+    void perform(const QString& steps)
+    {
+        for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"new")
+                click(m_window->Button7);
+            else if (step == u"enc")
+                click(m_window->Button1);
+            else if (step == u"dec")
+                click(m_window->Button2);
+            else if (step == u"pw")
+                m_window->Edit1->setText(QStringLiteral("Pass1"));
+            else if (step == u"run3")
+                click(m_window->Button3);
+            else if (step == u"run4")
+                click(m_window->Button4);
+            else
+                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+
     void encrypt(const QString& text, const QString& password)
     {
         click(m_window->Button7);

@@ -34,24 +34,23 @@ private slots:
         QTest::newRow("start-up") << "" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
                                                   0,   394, 24,  27,  110, 171, 255, 255, 345};
         QTest::newRow("mode Zerkrypten")
-            << "new encryptMode" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                                           1,   410, 24,  32,  115, 176, 260, 260, 355};
+            << "new enc" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                                   1,   410, 24,  32,  115, 176, 260, 260, 355};
         QTest::newRow("mode Entschlüsseln")
-            << "new decryptMode" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                           0,   680, 180, 210, 290, 360, 445, 445, 540};
+            << "new dec" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
+                                   0,   680, 180, 210, 290, 360, 445, 445, 540};
         QTest::newRow("encryption run")
-            << "new encryptMode encrypt" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                                   1,   410, 180, 210, 290, 360, 440, 440, 540};
+            << "new enc pw run3" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
+                                           1,   410, 180, 210, 290, 360, 440, 440, 540};
         QTest::newRow("decryption run")
-            << "new decryptMode decrypt" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                                                   0,   410, 24,  32,  115, 176, 260, 260, 355};
+            << "new dec run4" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                                        0,   410, 24,  32,  115, 176, 260, 260, 355};
         QTest::newRow("Neu changes nothing")
-            << "new decryptMode new new" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                                   0,   680, 180, 210, 290, 360, 445, 445, 540};
+            << "new dec new new" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
+                                           0,   680, 180, 210, 290, 360, 445, 445, 540};
         QTest::newRow("encryption without password changes nothing")
-            << "new encryptMode clearPassword encrypt"
-            << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                      1,   410, 24,  32,  115, 176, 260, 260, 355};
+            << "new enc run3" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
+                                        1,   410, 24,  32,  115, 176, 260, 260, 355};
     }
     void placesAfterEachStep()
     {
@@ -60,22 +59,7 @@ private slots:
         MainWindowFixture f;
         f.open();
         TForm1& w = f.w();
-        for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
-            if (step == "new")
-                f.click(w.Button7);
-            else if (step == "encryptMode")
-                f.click(w.Button1);
-            else if (step == "decryptMode")
-                f.click(w.Button2);
-            else if (step == "clearPassword")
-                w.Edit1->clear();
-            else if (step == "encrypt") {
-                if (!steps.contains("clearPassword"))
-                    w.Edit1->setText("pw");
-                f.click(w.Button3);
-            } else if (step == "decrypt")
-                f.click(w.Button4);
-        }
+        f.perform(steps);
         QCOMPARE(placesOf(w), places);
         QCOMPARE(breit, w.width() / 2.0);
     }

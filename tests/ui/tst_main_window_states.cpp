@@ -67,20 +67,7 @@ private slots:
         MainWindowFixture f;
         f.open();
         TForm1& w = f.w();
-        for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
-            if (step == "new")
-                f.click(w.Button7);
-            else if (step == "enc")
-                f.click(w.Button1);
-            else if (step == "dec")
-                f.click(w.Button2);
-            else if (step == "pw")
-                w.Edit1->setText("Pass1");
-            else if (step == "run3")
-                f.click(w.Button3);
-            else if (step == "run4")
-                f.click(w.Button4);
-        }
+        f.perform(steps);
         QCOMPARE(stateOf(w), state);
         QVERIFY(w.Button5->isEnabled() && w.Button6->isEnabled());
     }
