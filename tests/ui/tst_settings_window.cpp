@@ -68,6 +68,21 @@ private slots:
         QCOMPARE(p.settings->ListBox1->selectedItems().size(), 0);
     }
 
+    void layoutGivesExtraHeightToTheLabelStrip()
+    {
+        TForm2 settings;
+        QCOMPARE(settings.size(), QSize(271, 274));
+        QCOMPARE(settings.ListBox1->geometry(), QRect(0, 39, 271, 198));
+        QCOMPARE(settings.Panel1->geometry(), QRect(0, 237, 271, 37));
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        settings.resize(300, 400);
+        QTRY_COMPARE(settings.ListBox1->geometry(), QRect(0, 165, 300, 198));
+        QCOMPARE(settings.Panel1->geometry(), QRect(0, 363, 300, 37));
+        QCOMPARE(settings.Label1->geometry(), QRect(56, 16, 138, 13));
+        QCOMPARE(settings.Button9->geometry(), QRect(136, 6, 75, 25));
+    }
+
     void clickingAStyleAppliesSavesAndShowsIt()
     {
         Program p;

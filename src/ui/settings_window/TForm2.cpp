@@ -59,6 +59,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     // window's.
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, ListBox1, Button2, Button9})
         control->setFont(font());
+    alignBands();
     setTabOrder(ListBox1, Button2);
     setTabOrder(Button2, Button9);
 
@@ -74,6 +75,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
 void TForm2::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    alignBands();
+}
+
+void TForm2::alignBands()
+{
     Panel1->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
     ListBox1->setGeometry(0, height() - PanelHeight - ListHeight, width(), ListHeight);
 }
