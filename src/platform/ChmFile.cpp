@@ -3,7 +3,14 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <chm_lib.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -54,6 +61,86 @@ bool hasCompleteHeader(QFile& file)
     return section.size() == 16 && littleEndianAt<quint64>(section, 8) <= fileSize;
 }
 
+// A private copy of the file in memory that nobody can change any more, so that what the check
+// below read is what the viewer reads later. -1 when the file is larger than any help file or
+// cannot be read to its end.
+int sealedCopy(QFile& file)
+{
+    if (file.size() > maximumObjectSize || !file.seek(0))
+        return -1;
+    const int copy = ::memfd_create("chiffrolan-hilfe", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (copy < 0)
+        return -1;
+    const QByteArray bytes = file.readAll();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t got =
+            ::write(copy, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(copy);
+            return -1;
+        }
+        written += got;
+    }
+    if (bytes.size() != file.size() ||
+        ::fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        ::close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+int readWholeObject(chmFile* handle, chmUnitInfo* unit, void* /*context*/)
+{
+    chmUnitInfo again{};
+    chm_resolve_object(handle, unit->path, &again);
+    if (unit->length > static_cast<LONGUINT64>(maximumObjectSize))
+        return CHM_ENUMERATOR_CONTINUE; // never read by the viewer either
+    unsigned char buffer[64 * 1024];
+    for (LONGUINT64 at = 0; at < unit->length; at += sizeof buffer) {
+        const LONGINT64 wanted =
+            static_cast<LONGINT64>(std::min<LONGUINT64>(sizeof buffer, unit->length - at));
+        if (chm_retrieve_object(handle, unit, buffer, at, wanted) != wanted)
+            break;
+    }
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
+// chmlib trusts the inner structure of a help file: a damaged directory or compression table
+// makes it divide by zero or read out of bounds and end the program. So a child process first
+// opens the file and reads every object it lists, and the internal objects the viewer reads
+// first; a file that the child does not survive, or that takes it longer than a few seconds,
+// is no help file.
+bool chmlibReadsEverything(const QByteArray& path)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            std::signal(signal, SIG_DFL);
+        ::alarm(10);
+        chmFile* handle = chm_open(path.constData());
+        if (!handle)
+            ::_exit(1);
+        chm_enumerate(handle, CHM_ENUMERATE_ALL, readWholeObject, nullptr);
+        for (const char* name : {"/#SYSTEM", "/#IVB", "/#STRINGS"}) {
+            chmUnitInfo unit{};
+            if (chm_resolve_object(handle, name, &unit) == CHM_RESOLVE_SUCCESS)
+                readWholeObject(handle, &unit, nullptr);
+        }
+        chm_close(handle);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 QByteArray nameBytes(const QString& objectPath)
 {
     return objectPath.toUtf8();
@@ -85,7 +172,17 @@ ChmFile::ChmFile(const QString& path) : m_path(path)
         m_status = Status::NotChm;
         return;
     }
-    m_handle = chm_open(QFile::encodeName(path).constData());
+    m_copy = sealedCopy(file);
+    if (m_copy < 0) {
+        m_status = Status::NotChm;
+        return;
+    }
+    const QByteArray copyPath = "/proc/self/fd/" + QByteArray::number(m_copy);
+    if (!chmlibReadsEverything(copyPath)) {
+        m_status = Status::NotChm;
+        return;
+    }
+    m_handle = chm_open(copyPath.constData());
     m_status = m_handle ? Status::Open : Status::NotChm;
 }
 
@@ -93,6 +190,8 @@ ChmFile::~ChmFile()
 {
     if (m_handle)
         chm_close(m_handle);
+    if (m_copy >= 0)
+        ::close(m_copy);
 }
 
 bool ChmFile::contains(const QString& objectPath) const

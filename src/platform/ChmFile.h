@@ -22,7 +22,8 @@ public:
         Open,       // readable
         Missing,    // no file at the path (a folder does not count)
         Unreadable, // there, but cannot be opened for reading
-        NotChm,     // not a complete compiled help file: other content, empty, or cut short
+        NotChm,     // not a complete compiled help file: other content, empty, cut short or
+                    // damaged inside
     };
 
     explicit ChmFile(const QString& path);
@@ -60,6 +61,7 @@ private:
     QString m_path;
     Status m_status = Status::Missing;
     chmFile* m_handle = nullptr;
+    int m_copy = -1; // the file's content as it was checked, which chmlib reads
 };
 
 } // namespace platform
