@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,22 @@ std::u16string EncodeString(std::u16string_view text, std::u16string_view alphab
 // missing positions of a short last group read as pads, a character outside the alphabet reads
 // as value 0, a pad in the third position ends the group after one character.
 std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alphabet);
+
+// The same codec with its tables prepared once, for a run over many lines: each call appends
+// exactly what EncodeString or DecodeString returns for the line.
+class LineCodec
+{
+public:
+    explicit LineCodec(std::u16string_view alphabet);
+
+    void appendEncoded(std::u16string_view text, std::u16string& out) const;
+    void appendDecoded(std::u16string_view encoded, std::u16string& out) const;
+
+private:
+    std::u16string m_alphabet;                        // its first 65 characters
+    std::array<char16_t, AlphabetLength> m_symbols{}; // by value; U+0000 where it has none
+    std::array<std::uint8_t, 256> m_values{};         // by character up to U+00FF
+    bool m_hasWide = false;                           // a symbol lies above U+00FF
+};
 
 } // namespace codec

@@ -27,6 +27,7 @@ std::u16string EncryptText(std::u16string_view plainText, std::u16string_view pr
                            std::u16string_view alphabet)
 {
     const auto lines = SplitLines(plainText);
+    const LineCodec codec(alphabet);
     std::u16string result;
     result.reserve(plainText.size() / 3 * 4 + lines.size() * 5 + prefix.size() * 2);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -34,9 +35,9 @@ std::u16string EncryptText(std::u16string_view plainText, std::u16string_view pr
             result += u'\n';
         const std::u16string_view line = TrimLine(lines[i]);
         if (i == 0)
-            result += EncodeString(std::u16string(prefix) + std::u16string(line), alphabet);
+            codec.appendEncoded(std::u16string(prefix) + std::u16string(line), result);
         else
-            result += EncodeString(line, alphabet);
+            codec.appendEncoded(line, result);
     }
     return result;
 }
@@ -45,19 +46,22 @@ DecryptResult DecryptText(std::u16string_view encodedText, std::u16string_view p
                           std::u16string_view alphabet)
 {
     const auto lines = SplitLines(encodedText);
-    const std::u16string first =
-        DecodeString(lines.empty() ? std::u16string_view{} : TrimLine(lines.front()), alphabet);
+    const LineCodec codec(alphabet);
+    std::u16string first;
+    if (!lines.empty())
+        codec.appendDecoded(TrimLine(lines.front()), first);
     const std::u16string_view extracted = std::u16string_view(first).substr(0, password.size());
     DecryptResult result;
     result.passwordMatches = !extracted.empty() && extracted == password;
     if (!result.passwordMatches)
         return result;
 
-    result.text.reserve(encodedText.size());
+    // Four symbols give three characters; each line may end in a short group and a line break.
+    result.text.reserve(encodedText.size() / 4 * 3 + lines.size() * 4);
     result.text += std::u16string_view(first).substr(password.size());
     for (std::size_t i = 1; i < lines.size(); ++i) {
         result.text += u'\n';
-        result.text += DecodeString(TrimLine(lines[i]), alphabet);
+        codec.appendDecoded(TrimLine(lines[i]), result.text);
     }
     return result;
 }

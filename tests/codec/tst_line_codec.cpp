@@ -2,6 +2,7 @@
 #include "codec/LineCodec.h"
 #include "codec/LineText.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <set>
 
@@ -39,6 +40,66 @@ std::u16string allLatin1()
     for (char16_t c = 0; c <= 0xFF; ++c)
         text += c;
     return text;
+}
+
+// The decoding rules one character at a time, as plainly as they can be written: the reference the
+// codec's faster loops are checked against.
+std::u16string referenceDecode(std::u16string_view encoded, std::u16string_view alphabet)
+{
+    const std::u16string_view symbols = alphabet.substr(0, codec::AlphabetLength);
+    const auto value = [&](std::size_t at) {
+        if (at >= encoded.size())
+            return codec::PadValue;
+        const std::size_t found = symbols.find(encoded[at]);
+        return found == std::u16string_view::npos ? 0 : static_cast<int>(found);
+    };
+    std::u16string decoded;
+    for (std::size_t i = 0; i + 1 < encoded.size(); i += 4) {
+        const int a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
+        decoded += static_cast<char16_t>(((a & 63) << 2) | ((b & 48) >> 4));
+        if (c == codec::PadValue)
+            continue;
+        decoded += static_cast<char16_t>(((b & 15) << 4) | ((c & 60) >> 2));
+        if (d != codec::PadValue)
+            decoded += static_cast<char16_t>(((c & 3) << 6) | (d & 63));
+    }
+    return decoded;
+}
+
+std::u16string referenceEncode(std::u16string_view text, std::u16string_view alphabet)
+{
+    const auto symbol = [&](unsigned v) { return v < alphabet.size() ? alphabet[v] : u'\0'; };
+    std::u16string encoded;
+    for (std::size_t i = 0; i < text.size(); i += 3) {
+        const std::size_t left = text.size() - i;
+        const unsigned b1 = text[i] & 0xFFu;
+        const unsigned b2 = left > 1 ? text[i + 1] & 0xFFu : 0u;
+        const unsigned b3 = left > 2 ? text[i + 2] & 0xFFu : 0u;
+        encoded += symbol(b1 >> 2);
+        encoded += symbol(((b1 & 3u) << 4) | (b2 >> 4));
+        encoded += left > 1 ? symbol(((b2 & 15u) << 2) | (b3 >> 6)) : symbol(64);
+        encoded += left > 2 ? symbol(b3 & 63u) : symbol(64);
+    }
+    return encoded;
+}
+
+// Random lines from the alphabet's symbols with a share of pads, characters outside the
+// alphabet and characters above U+00FF, so that every kind of group turns up in every position.
+std::u16string randomLine(QRandomGenerator& random, std::u16string_view alphabet)
+{
+    static constexpr std::u16string_view others = u" \u00A0x\u0416\u20AC\xD800";
+    std::u16string line(random.bounded(0, 24), u'\0');
+    for (char16_t& c : line) {
+        const int kind = random.bounded(10);
+        if (kind == 0)
+            c = alphabet.size() > 64 ? alphabet[64] : u'~';
+        else if (kind == 1)
+            c = others[random.bounded(static_cast<int>(others.size()))];
+        else
+            c = alphabet.empty() ? u'a'
+                                 : alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+    }
+    return line;
 }
 
 } // namespace
@@ -138,6 +199,11 @@ private slots:
         QTest::newRow("zero bytes") << "AAAA" << QList<int>{0, 0, 0};
         QTest::newRow("highest bytes") << "////" << QList<int>{255, 255, 255};
         QTest::newRow("pad in the middle of a line") << "YW==YWJj" << QList<int>{97, 97, 98, 99};
+        QTest::newRow("pad group after a full one") << "YWJjYW==" << QList<int>{97, 98, 99, 97};
+        QTest::newRow("pad fourth after a full group")
+            << "YWJjYWI=" << QList<int>{97, 98, 99, 97, 98};
+        QTest::newRow("wide character after a full group")
+            << "YWJj\u0159WJj" << QList<int>{97, 98, 99, 1, 98, 99};
     }
     void decodesByTheGroupRules()
     {
@@ -214,6 +280,49 @@ private slots:
         const auto encoded = codec::EncodeString(text, codec::EncryptionAlphabet);
         QCOMPARE(encoded.size(), std::size_t{1'333'340});
         QVERIFY(codec::DecodeString(encoded, codec::EncryptionAlphabet) == text);
+    }
+
+    // The codec's loops against the rules written out plainly, over random lines in alphabets of
+    // every shape; the prepared codec of a run must give exactly what the two functions give.
+    void matchesTheRulesOnRandomLines_data()
+    {
+        QTest::addColumn<QString>("alphabet");
+        QTest::newRow("encryption") << q(codec::EncryptionAlphabet);
+        QTest::newRow("start-up, above U+007F") << q(codec::StartupAlphabet);
+        QTest::newRow("RFC 4648") << q(Rfc4648);
+        std::u16string wide(Rfc4648);
+        wide[3] = u'\u0416';
+        wide[64] = u'\u20AC';
+        QTest::newRow("symbols and pad above U+00FF") << q(wide);
+        std::u16string repeated(Rfc4648);
+        repeated[20] = u'B';
+        QTest::newRow("a repeated symbol") << q(repeated);
+        QTest::newRow("too short") << q(Rfc4648.substr(0, 40));
+        QTest::newRow("too long") << q(std::u16string(Rfc4648) + u"\u0416!");
+    }
+    void matchesTheRulesOnRandomLines()
+    {
+        QFETCH(QString, alphabet);
+        const std::u16string symbols = u(alphabet);
+        const codec::LineCodec prepared(symbols);
+        QRandomGenerator random(20261216);
+        std::u16string encodedRun = u"vorher";
+        std::u16string decodedRun = u"vorher";
+        std::u16string expectedEncodedRun = encodedRun;
+        std::u16string expectedDecodedRun = decodedRun;
+        for (int i = 0; i < 3000; ++i) {
+            const std::u16string line = randomLine(random, symbols);
+            const std::u16string encoded = referenceEncode(line, symbols);
+            const std::u16string decoded = referenceDecode(line, symbols);
+            QCOMPARE(q(codec::EncodeString(line, symbols)), q(encoded));
+            QCOMPARE(q(codec::DecodeString(line, symbols)), q(decoded));
+            prepared.appendEncoded(line, encodedRun);
+            prepared.appendDecoded(line, decodedRun);
+            expectedEncodedRun += encoded;
+            expectedDecodedRun += decoded;
+        }
+        QCOMPARE(q(encodedRun), q(expectedEncodedRun));
+        QCOMPARE(q(decodedRun), q(expectedDecodedRun));
     }
 
     void trimsControlCharactersAndSpaces_data()
