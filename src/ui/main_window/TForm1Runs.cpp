@@ -15,19 +15,30 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <utility>
 
 namespace texts = mainwindow::texts;
 
 namespace {
 
-// A run over a large text takes a moment: the cursor says so.
+// A run over a large text takes a moment: the cursor says so, until the run ends or a message box
+// asks for the user's attention.
 class WaitCursor
 {
 public:
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    ~WaitCursor() { release(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+    void release()
+    {
+        if (std::exchange(m_active, false))
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_active = true;
 };
 
 // The alphabet in force, or nothing after telling the user why the alphabet file cannot serve.
@@ -44,6 +55,14 @@ std::optional<QString> alphabetOrRefusal()
 QString lastLine(const QString& text)
 {
     return text.mid(text.lastIndexOf(u'\n') + 1);
+}
+
+// The codec's result as a QString, the original let go at once: over a large text every copy
+// that lives longer than it must adds to the process's peak memory.
+QString takeAsQString(std::u16string&& text)
+{
+    const std::u16string owned = std::move(text);
+    return qstr(owned);
 }
 
 } // namespace
@@ -81,7 +100,7 @@ void TForm1::Button3Click(QObject* Sender)
         platform::messages::showMessage(texts::NoPassword);
         return;
     }
-    const QString plainText = Memo1->toPlainText();
+    QString plainText = Memo1->toPlainText();
     const auto alphabet = alphabetOrRefusal();
     if (!alphabet || refuseUncarriableInput(plainText, Edit1->text()))
         return;
@@ -95,16 +114,21 @@ void TForm1::Button3Click(QObject* Sender)
     Button3->setEnabled(false);
     Button4->setEnabled(true);
     Memo2->clear();
+    // The views change places before the window widens and before the ciphertext view is filled:
+    // a view that is resized, or shown with a pending resize, while it holds a large text lays
+    // out every one of its lines again and keeps a layout object per line.
+    Memo1->hide();
+    Memo2->show();
     setWindowWidth(WideWidth);
     assignEncryptionAlphabet(*alphabet);
 
-    const QString encoded =
-        qstr(codec::EncryptText(u16(plainText), u16(datei.code.text()), u16(EncDecKey)));
+    std::u16string encodedLines =
+        codec::EncryptText(u16(plainText), u16(datei.code.text()), u16(EncDecKey));
+    plainText = QString(); // the view keeps the text; this copy has served
+    const QString encoded = takeAsQString(std::move(encodedLines));
     name2 = lastLine(encoded);
     Memo2->setPlainText(encoded);
 
-    Memo1->hide();
-    Memo2->show();
     placeButtonRows(Button2Rule::Button3Width);
     SpeedButton1->move(width() - 190, SpeedButton1->y());
     placePasswordRow(WideRunRow);
@@ -120,7 +144,7 @@ void TForm1::Button4Click(QObject* Sender)
     const auto alphabet = alphabetOrRefusal();
     if (!alphabet)
         return;
-    const WaitCursor wait;
+    WaitCursor wait;
     giveFocusToWindow();
 
     Button1->setEnabled(false);
@@ -138,12 +162,13 @@ void TForm1::Button4Click(QObject* Sender)
     dateneingabe_lesen(Sender);
     assignEncryptionAlphabet(*alphabet);
 
-    const codec::DecryptResult result =
+    codec::DecryptResult result =
         codec::DecryptText(u16(Memo2->toPlainText()), u16(password), u16(EncDecKey));
     if (!result.passwordMatches) {
+        wait.release();
         platform::messages::showInformation(texts::DecryptionFailed);
     } else {
-        const QString decoded = qstr(result.text);
+        const QString decoded = takeAsQString(std::move(result.text));
         name2 = lastLine(decoded);
         Memo1->setPlainText(decoded);
     }
