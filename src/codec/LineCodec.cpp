@@ -37,10 +37,16 @@ void encodeInto(std::u16string_view text, const char16_t* symbols, char16_t* out
         const std::uint32_t group = (std::uint32_t(in[i] & 0xFFu) << 16) |
                                     (std::uint32_t(in[i + 1] & 0xFFu) << 8) |
                                     std::uint32_t(in[i + 2] & 0xFFu);
-        out[0] = symbols[group >> 18];
-        out[1] = symbols[(group >> 12) & 0x3Fu];
-        out[2] = symbols[(group >> 6) & 0x3Fu];
-        out[3] = symbols[group & 0x3Fu];
+        // All four looked up before any is written: `symbols` might overlap `out` as far as the
+        // compiler knows, and this order lets it write the four with one store.
+        const char16_t s0 = symbols[group >> 18];
+        const char16_t s1 = symbols[(group >> 12) & 0x3Fu];
+        const char16_t s2 = symbols[(group >> 6) & 0x3Fu];
+        const char16_t s3 = symbols[group & 0x3Fu];
+        out[0] = s0;
+        out[1] = s1;
+        out[2] = s2;
+        out[3] = s3;
     }
     if (i < n) {
         const unsigned b1 = in[i] & 0xFFu;
@@ -144,8 +150,8 @@ std::u16string_view symbolPart(std::u16string_view alphabet)
 
 std::u16string EncodeString(std::u16string_view text, std::u16string_view alphabet)
 {
-    // A full alphabet serves as it is; a short one is padded with U+0000.
-    std::array<char16_t, AlphabetLength> padded{};
+    // A full alphabet serves as it is; only a short one is copied, padded with U+0000.
+    std::array<char16_t, AlphabetLength> padded;
     const char16_t* symbols = alphabet.data();
     if (alphabet.size() < AlphabetLength) {
         padded = symbolsOf(alphabet);
