@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -79,6 +80,64 @@ QPlainTextEdit* textView(QWidget* parent, const QFont& font, QTextOption::WrapMo
                                                                      : Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return view;
+}
+
+// The keyboard's way through the window, and names and descriptions for screen readers. Tab leaves
+// a text view as it leaves every other control: a view that took Tab as a character would trap the
+// keyboard. A button's name contains its caption, so that it can be called by what it shows; the
+// mode and run buttons with the same caption are told apart. The picture buttons have no caption:
+// their name is all a screen reader has. Labels are announced by their own text.
+void makeAccessible(TForm1& w)
+{
+    const auto name = [](QWidget* control, const QString& accessibleName,
+                         const QString& description = {}) {
+        control->setAccessibleName(accessibleName);
+        if (!description.isEmpty())
+            control->setAccessibleDescription(description);
+    };
+    name(w.Memo1, QStringLiteral("Klartext"),
+         QStringLiteral("Der Text, der zerkryptet wird, oder der entschlüsselte Text."));
+    name(w.Memo2, QStringLiteral("Zerkrypteter Text"),
+         QStringLiteral("Der zerkryptete Text, der entschlüsselt wird, oder das Ergebnis des "
+                        "Zerkryptens."));
+    for (QPlainTextEdit* view : {w.Memo1, w.Memo2}) {
+        view->setTabChangesFocus(true);
+        view->verticalScrollBar()->setAccessibleName(view->accessibleName() +
+                                                     QStringLiteral(", senkrechter Bildlauf"));
+        view->horizontalScrollBar()->setAccessibleName(view->accessibleName() +
+                                                       QStringLiteral(", waagerechter Bildlauf"));
+    }
+    name(w.SpeedButton1, QStringLiteral("Einstellungen öffnen"),
+         QStringLiteral("Öffnet das Fenster „Einstellungen“ mit der Auswahl des Styles."));
+    name(w.SpeedButton2, QStringLiteral("Zufallspasswort"),
+         QStringLiteral("Erzeugt ein Passwort mit der eingestellten Anzahl Zeichen."));
+    name(w.SpeedButton3, QStringLiteral("Passwort löschen"),
+         QStringLiteral("Leert das Passwortfeld."));
+    name(w.SpeedButton4, QStringLiteral("Passwort kopieren"),
+         QStringLiteral("Kopiert das Passwort in die Zwischenablage."));
+    // The description of the mode, run and copy buttons is their tooltip.
+    name(w.Button1, QStringLiteral("Zerkrypten wählen"));
+    name(w.Button2, QStringLiteral("Entschlüsseln wählen"));
+    name(w.Button7, QStringLiteral("Neu"),
+         QStringLiteral("Beginnt von vorn: danach wählen Sie Zerkrypten oder Entschlüsseln."));
+    name(w.Button3, QStringLiteral("Zerkrypten ausführen"));
+    name(w.Button4, QStringLiteral("Entschlüsseln ausführen"));
+    name(w.Button5, QStringLiteral("Beenden"), QStringLiteral("Beendet das Programm."));
+    name(w.Button6, QStringLiteral("Hilfe"), QStringLiteral("Öffnet die Hilfe."));
+    name(w.Button8, QStringLiteral("Text kopieren"));
+    name(w.Edit1, QStringLiteral("Passwort"),
+         QStringLiteral("Höchstens so viele Zeichen, wie „Anzahl Zeichen“ erlaubt."));
+    name(w.RzSpinner1, QStringLiteral("Anzahl Zeichen"),
+         QStringLiteral("Wie viele Zeichen das Passwort haben darf, 0 bis 10."));
+    w.Label12->setBuddy(w.Edit1);
+    w.Label1->setBuddy(w.RzSpinner1);
+    // The field's show/hide symbol is a button of the field; its tooltip, which says what a click
+    // does next, is its description.
+    const auto* toggle = w.Edit1->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"));
+    for (QToolButton* button : w.Edit1->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == toggle)
+            button->setAccessibleName(QStringLiteral("Passwort anzeigen oder verbergen"));
+    }
 }
 
 } // namespace
@@ -189,6 +248,7 @@ void TForm1::buildDesign()
     }
 
     setTabOrders();
+    makeAccessible(*this);
     alignBands();
 
     platform::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -62,6 +63,21 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     alignBands();
     setTabOrder(ListBox1, Button2);
     setTabOrder(Button2, Button9);
+    // For screen readers: the list is named by its label, and each button says what it does.
+    ListBox1->setAccessibleName(QStringLiteral("Styles"));
+    ListBox1->setAccessibleDescription(
+        QStringLiteral("Ein Klick wählt den Style und merkt ihn sich; ein Doppelklick wählt ihn "
+                       "und schließt das Fenster."));
+    ListBox1->verticalScrollBar()->setAccessibleName(
+        QStringLiteral("Styles, senkrechter Bildlauf"));
+    ListBox1->horizontalScrollBar()->setAccessibleName(
+        QStringLiteral("Styles, waagerechter Bildlauf"));
+    Label1->setBuddy(ListBox1);
+    Button2->setAccessibleName(QStringLiteral("Schliessen"));
+    Button2->setAccessibleDescription(QStringLiteral("Schließt das Fenster „Einstellungen“."));
+    Button9->setAccessibleName(QStringLiteral("Update"));
+    Button9->setAccessibleDescription(
+        QStringLiteral("Startet das Update-Programm und beendet Chiffrolan."));
 
     platform::bindHandler(ListBox1, &QListWidget::itemSelectionChanged, this,
                           &TForm2::ListBox1Click);
