@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -144,6 +145,21 @@ private slots:
                                     "\n       Enter abgeschlössen worden.      "));
             QCOMPARE(f.w().Memo1->toPlainText(), QString());
         }
+    }
+
+    // The wait cursor belongs to the run's work, not to a message box the user has to read.
+    void noWaitCursorOverTheFailureMessage()
+    {
+        MainWindowFixture f;
+        f.open();
+        bool waitCursorShown = true;
+        platform::messages::setTestHook([&](const platform::messages::Message&) {
+            waitCursorShown = QGuiApplication::overrideCursor() != nullptr;
+        });
+        f.decrypt(QStringLiteral("abcd"), QStringLiteral("pw"));
+        platform::messages::setTestHook({});
+        QVERIFY(!waitCursorShown);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void emptyPasswordRefusesTheEncryption()

@@ -47,10 +47,11 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     Button4->setEnabled(false);
     Button8->setEnabled(true);
 
+    // Emptied before it is shown, so that a large old text is not laid out once more for nothing.
+    Memo1->clear();
     Memo1->show();
     Memo1->setEnabled(true);
     Memo2->hide();
-    Memo1->clear();
 
     setWindowWidth(NarrowWidth);
     Button3->setText(QStringLiteral("Zerkrypten"));
