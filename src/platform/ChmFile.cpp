@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <chm_lib.h>
@@ -111,7 +112,8 @@ int readWholeObject(chmFile* handle, chmUnitInfo* unit, void* /*context*/)
 // chmlib trusts the inner structure of a help file: a damaged directory or compression table
 // makes it divide by zero or read out of bounds and end the program. So a child process first
 // opens the file and reads every object it lists, and the internal objects the viewer reads
-// first; a file that the child does not survive, or that takes it longer than a few seconds,
+// first; a file that the child does not survive, or that takes it longer than a few seconds
+// (the child restores the default action of the alarm, whatever handler the process set),
 // is no help file.
 bool chmlibReadsEverything(const QByteArray& path)
 {
@@ -119,9 +121,9 @@ bool chmlibReadsEverything(const QByteArray& path)
     if (child < 0)
         return false;
     if (child == 0) {
-        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
             std::signal(signal, SIG_DFL);
-        ::alarm(10);
+        ::alarm(5);
         chmFile* handle = chm_open(path.constData());
         if (!handle)
             ::_exit(1);
@@ -141,11 +143,6 @@ bool chmlibReadsEverything(const QByteArray& path)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-QByteArray nameBytes(const QString& objectPath)
-{
-    return objectPath.toUtf8();
-}
-
 QString textAt(const QByteArray& bytes, qsizetype offset)
 {
     if (offset < 0 || offset >= bytes.size())
@@ -154,7 +151,19 @@ QString textAt(const QByteArray& bytes, qsizetype offset)
     return QString::fromUtf8(bytes.mid(offset, end < 0 ? -1 : end - offset));
 }
 
+int collectObject(chmFile* /*handle*/, chmUnitInfo* unit, void* context)
+{
+    auto* byPath = static_cast<QHash<QString, chmUnitInfo>*>(context);
+    byPath->insert(QString::fromUtf8(unit->path).toLower(), *unit);
+    return CHM_ENUMERATOR_CONTINUE;
+}
+
 } // namespace
+
+struct ChmFile::Objects
+{
+    QHash<QString, chmUnitInfo> byPath;
+};
 
 ChmFile::ChmFile(const QString& path) : m_path(path)
 {
@@ -184,6 +193,10 @@ ChmFile::ChmFile(const QString& path) : m_path(path)
     }
     m_handle = chm_open(copyPath.constData());
     m_status = m_handle ? Status::Open : Status::NotChm;
+    if (m_handle) {
+        m_objects = std::make_unique<Objects>();
+        chm_enumerate(m_handle, CHM_ENUMERATE_ALL, collectObject, &m_objects->byPath);
+    }
 }
 
 ChmFile::~ChmFile()
@@ -198,19 +211,17 @@ bool ChmFile::contains(const QString& objectPath) const
 {
     if (!m_handle || objectPath.isEmpty() || objectPath.endsWith(u'/'))
         return false;
-    chmUnitInfo unit{};
-    return chm_resolve_object(m_handle, nameBytes(objectPath).constData(), &unit) ==
-           CHM_RESOLVE_SUCCESS;
+    return m_objects->byPath.contains(objectPath.toLower());
 }
 
 std::optional<QByteArray> ChmFile::read(const QString& objectPath) const
 {
     if (!m_handle || objectPath.isEmpty() || objectPath.endsWith(u'/'))
         return std::nullopt;
-    chmUnitInfo unit{};
-    if (chm_resolve_object(m_handle, nameBytes(objectPath).constData(), &unit) !=
-        CHM_RESOLVE_SUCCESS)
+    const auto found = m_objects->byPath.constFind(objectPath.toLower());
+    if (found == m_objects->byPath.cend())
         return std::nullopt;
+    chmUnitInfo unit = *found;
     if (unit.length > static_cast<LONGUINT64>(maximumObjectSize))
         return std::nullopt;
     const auto length = static_cast<qsizetype>(unit.length);

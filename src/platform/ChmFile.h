@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct chmFile;
@@ -62,6 +63,11 @@ private:
     Status m_status = Status::Missing;
     chmFile* m_handle = nullptr;
     int m_copy = -1; // the file's content as it was checked, which chmlib reads
+    // Every object the file lists, by its path in lower case. Objects are looked up here, never
+    // through chmlib's directory search: a directory whose index points back into itself makes that
+    // search loop without end for a path the file lacks, while the listing was proved to end.
+    struct Objects;
+    std::unique_ptr<Objects> m_objects;
 };
 
 } // namespace platform

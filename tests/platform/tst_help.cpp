@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -91,6 +92,22 @@ private:
     }
 
 private slots:
+    // A file whose directory index leads back into itself: chmlib's own search for a path the file
+    // lacks never ends. The reader looks objects up in the file's listing instead, so every lookup
+    // answers at once, whether the file is refused or opened.
+    void directoryLoopNeverHangsALookup()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const platform::ChmFile file(QStringLiteral(CHIFFROLAN_DAMAGED_FIXTURES "/index-loop.chm"));
+        for (const char* object : {"/start.html", "/nicht/da.html", "/#SYSTEM", "/"}) {
+            const auto bytes = file.read(QString::fromLatin1(object));
+            QVERIFY(!bytes || file.contains(QString::fromLatin1(object)));
+        }
+        (void)file.topicForContext(100);
+        QVERIFY2(timer.elapsed() < 15'000, qPrintable(QString::number(timer.elapsed())));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
