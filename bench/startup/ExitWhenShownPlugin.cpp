@@ -12,7 +12,7 @@ class ExitWhenShownPlugin : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "ExitWhenShownPlugin.json")
 
 public:
-    QObject* create(const QString& key, const QString& /*specification*/) override
+    QObject* create(const QString& key, const QString& /*parameters*/) override
     {
         if (key.compare(QLatin1String("exitwhenshown"), Qt::CaseInsensitive) != 0)
             return nullptr;
