@@ -1,6 +1,6 @@
 // Faults of every file beside the program, met through the windows as the user meets them: the
 // program goes on, says what it must, and no existing file loses a byte it should keep.
-#include "MainWindowFixture.h"
+#include "ProgramFixture.h"
 
 #include "platform/Help.h"
 #include "platform/StyleManager.h"
@@ -18,22 +18,14 @@ using platform::messages::Kind;
 
 namespace {
 
-// The main window and the hidden settings window, as the program starts them.
-struct Program
+// The program as it starts, the start-up's note about the missing help file set aside.
+struct Program : ProgramFixture
 {
-    MainWindowFixture f;
-    std::unique_ptr<TForm2> settings;
-
     void start()
     {
-        f.open();
-        settings = std::make_unique<TForm2>();
-        Form2 = settings.get();
-        f.messages().clear(); // the start-up's note about the missing help file
+        ProgramFixture::start();
+        f.messages().clear();
     }
-    ~Program() { Form2 = nullptr; }
-
-    QString path(const char* name) const { return f.folder() + QLatin1String(name); }
     void chooseStyle(const QString& name)
     {
         settings->addStyleNames(platform::styleNames());
@@ -41,14 +33,6 @@ struct Program
         const auto items = settings->ListBox1->findItems(name, Qt::MatchExactly);
         if (!items.isEmpty())
             settings->ListBox1->setCurrentItem(items.front());
-    }
-    QStringList texts(Kind kind)
-    {
-        QStringList found;
-        for (const auto& message : f.messages().messages())
-            if (message.kind == kind)
-                found.append(message.text);
-        return found;
     }
     // An encryption and a decryption of a short text: both runs must get through whatever the
     // files beside the program are like.

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "ProgramFixture.h"
 
 #include "platform/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
@@ -10,38 +10,7 @@
 
 using platform::messages::Kind;
 
-namespace {
-
-// The main window and the hidden settings window, as the program starts them.
-struct Program
-{
-    MainWindowFixture f;
-    std::unique_ptr<TForm2> settings;
-
-    void start()
-    {
-        f.open();
-        settings = std::make_unique<TForm2>();
-        Form2 = settings.get();
-    }
-    ~Program() { Form2 = nullptr; }
-
-    QStringList listed() const
-    {
-        QStringList names;
-        for (int row = 0; row < settings->ListBox1->count(); ++row)
-            names.append(settings->ListBox1->item(row)->text());
-        return names;
-    }
-    void choose(const QString& name)
-    {
-        const auto items = settings->ListBox1->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        settings->ListBox1->setCurrentItem(items.front());
-    }
-};
-
-} // namespace
+using Program = ProgramFixture;
 
 class TestSettingsWindow : public QObject
 {
