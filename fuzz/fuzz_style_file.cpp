@@ -38,7 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using codec::AlphabetProblem;
     fuzzing::require(check.problem != AlphabetProblem::None || text.size() == 65);
     fuzzing::require(check.problem != AlphabetProblem::WrongLength || text.size() != 65);
-    if (check.problem == AlphabetProblem::OutOfRange || check.problem == AlphabetProblem::Repeated)
-        fuzzing::require(text.contains(QChar(check.character)));
+    if (check.problem == AlphabetProblem::NotPrintable ||
+        check.problem == AlphabetProblem::Repeated)
+        fuzzing::require(check.position >= 1 && check.position <= std::size_t(text.size()) &&
+                         text[qsizetype(check.position - 1)] == QChar(check.character));
+    if (check.problem == AlphabetProblem::Repeated)
+        fuzzing::require(check.firstSeen >= 1 && check.firstSeen < check.position &&
+                         text[qsizetype(check.firstSeen - 1)] == QChar(check.character));
+    if (check.problem == AlphabetProblem::None)
+        for (const QChar c : text)
+            fuzzing::require(codec::IsPrintableSymbol(c.unicode()));
     return 0;
 }

@@ -219,6 +219,9 @@ QLineEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabled, QListWidget:disa
     color: {disabledText};
     border-color: {disabledBorder};
 }}
+/* A text view in the window's colour, with the window's text colour. */
+QPlainTextEdit[windowColour="true"] {{ color: {windowText}; background: {window}; }}
+QPlainTextEdit[windowColour="true"]:disabled {{ color: {disabledWindowText}; }}
 QListWidget::item:selected {{ color: {highlightedText}; background: {highlight}; }}
 QListWidget::item:hover:!selected {{ background: {itemHover}; }}
 
@@ -258,7 +261,8 @@ def sheet(name, file, active, disabled, accent, shape):
     values = dict(
         name=name, file=file, radius=radius, fieldRadius=min(radius, 2), buttonFill=buttonFill,
         button=button, buttonText=active["ButtonText"], windowText=active["WindowText"],
-        text=active["Text"], base=active["Base"], highlight=active["Highlight"],
+        text=active["Text"], base=active["Base"], window=active["Window"],
+        highlight=active["Highlight"],
         highlightedText=active["HighlightedText"], toolTipBase=active["ToolTipBase"],
         toolTipText=active["ToolTipText"], hover=hover, pressed=pressed, border=border,
         itemHover=mix(active["Base"], accent, 0.12),

@@ -8,16 +8,17 @@ namespace codec {
 
 AlphabetCheck CheckAlphabet(std::u16string_view alphabet)
 {
-    std::array<bool, 256> seen{};
-    for (const char16_t c : alphabet) {
-        if (c < 0x21 || c > 0xFF)
-            return {AlphabetProblem::OutOfRange, c};
-        if (seen[c])
-            return {AlphabetProblem::Repeated, c};
-        seen[c] = true;
+    std::array<std::size_t, 256> seenAt{};
+    for (std::size_t i = 0; i < alphabet.size(); ++i) {
+        const char16_t c = alphabet[i];
+        if (!IsPrintableSymbol(c))
+            return {AlphabetProblem::NotPrintable, c, i + 1, 0};
+        if (seenAt[c] != 0)
+            return {AlphabetProblem::Repeated, c, i + 1, seenAt[c]};
+        seenAt[c] = i + 1;
     }
     if (alphabet.size() != AlphabetLength)
-        return {AlphabetProblem::WrongLength, 0};
+        return {AlphabetProblem::WrongLength, 0, 0, 0};
     return {};
 }
 

@@ -7,10 +7,12 @@ namespace platform {
 
 void registerTahoma()
 {
-    for (const char* path :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QString::fromLatin1(path)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+    // Only the regular face. The bold file of the wine fonts holds bold pictures for small sizes
+    // only; its outlines, which Qt draws, are the regular ones. Without a bold face Qt draws bold
+    // from the regular outlines itself.
+    const QString regular = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(regular))
+        QFontDatabase::addApplicationFont(regular);
 }
 
 } // namespace platform

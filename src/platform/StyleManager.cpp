@@ -129,13 +129,16 @@ QStyle* createStyle(const QString& name)
     return style != nullptr ? style : QStyleFactory::create(QStringLiteral("Fusion"));
 }
 
-// Restyles every window, open or yet to come. The style sheet goes first, so the new widget
-// style is not wrapped into the old sheet, and last, once style and palette are in place.
+// Restyles every window, open or yet to come. The palette goes first: a control with a style sheet
+// of its own keeps the palette in force when the application's sheet is taken away, so that
+// palette must already be the new one. The sheet is taken away before the widget style changes,
+// so the new style is not wrapped into the old sheet, and set last, once style and palette are
+// in place.
 void apply(const QString& styleName, const QPalette& palette, const QString& styleSheet)
 {
+    QApplication::setPalette(palette);
     qApp->setStyleSheet(QString());
     QApplication::setStyle(createStyle(styleName));
-    QApplication::setPalette(palette);
     qApp->setStyleSheet(styleSheet);
 }
 

@@ -114,21 +114,50 @@ private slots:
     {
         QTest::addColumn<QString>("alphabet");
         QTest::addColumn<int>("problem");
+        QTest::addColumn<int>("character");
+        QTest::addColumn<int>("position");
         const QString good = q(codec::EncryptionAlphabet);
-        QTest::newRow("built-in") << good << int(codec::AlphabetProblem::None);
-        QTest::newRow("start-up") << q(codec::StartupAlphabet) << int(codec::AlphabetProblem::None);
-        QTest::newRow("64") << good.left(64) << int(codec::AlphabetProblem::WrongLength);
-        QTest::newRow("66") << good + u'\u00FF' << int(codec::AlphabetProblem::WrongLength);
-        QTest::newRow("repeat") << good.left(64) + good[0] << int(codec::AlphabetProblem::Repeated);
-        QTest::newRow("space") << u' ' + good.mid(1) << int(codec::AlphabetProblem::OutOfRange);
-        QTest::newRow("above U+00FF")
-            << QChar(0x100) + good.mid(1) << int(codec::AlphabetProblem::OutOfRange);
+        const int none = int(codec::AlphabetProblem::None);
+        const int unprintable = int(codec::AlphabetProblem::NotPrintable);
+        QTest::newRow("built-in") << good << none << 0 << 0;
+        QTest::newRow("start-up") << q(codec::StartupAlphabet) << none << 0 << 0;
+        QTest::newRow("64") << good.left(64) << int(codec::AlphabetProblem::WrongLength) << 0 << 0;
+        QTest::newRow("66") << good + u'\u00FF' << int(codec::AlphabetProblem::WrongLength) << 0
+                            << 0;
+        QTest::newRow("repeat") << good.left(64) + good[0] << int(codec::AlphabetProblem::Repeated)
+                                << int(good[0].unicode()) << 65;
+        // Every character that shows nothing, wherever it stands.
+        QTest::newRow("space first") << u' ' + good.mid(1) << unprintable << 0x20 << 1;
+        QTest::newRow("delete") << good.left(11) + QChar(0x7F) + good.mid(12) << unprintable << 0x7F
+                                << 12;
+        QTest::newRow("C1 control") << good.left(64) + QChar(0x85) << unprintable << 0x85 << 65;
+        QTest::newRow("byte Windows-1252 leaves undefined")
+            << good.left(30) + QChar(0x81) + good.mid(31) << unprintable << 0x81 << 31;
+        QTest::newRow("last C1") << QChar(0x9F) + good.mid(1) << unprintable << 0x9F << 1;
+        QTest::newRow("no-break space")
+            << good.left(5) + QChar(0xA0) + good.mid(6) << unprintable << 0xA0 << 6;
+        QTest::newRow("soft hyphen")
+            << good.left(40) + QChar(0xAD) + good.mid(41) << unprintable << 0xAD << 41;
+        QTest::newRow("above U+00FF") << QChar(0x100) + good.mid(1) << unprintable << 0x100 << 1;
+        // The printable neighbours of the refused ranges serve.
+        QString edges = QStringLiteral("~!\u00A1\u00AC\u00AE\u00FF");
+        for (const QChar c : good)
+            if (edges.size() < 65 && !edges.contains(c))
+                edges += c;
+        QTest::newRow("printable edges") << edges << none << 0 << 0;
     }
     void checksAlphabets()
     {
         QFETCH(QString, alphabet);
         QFETCH(int, problem);
-        QCOMPARE(int(codec::CheckAlphabet(alphabet.toStdU16String()).problem), problem);
+        QFETCH(int, character);
+        QFETCH(int, position);
+        const codec::AlphabetCheck check = codec::CheckAlphabet(alphabet.toStdU16String());
+        QCOMPARE(int(check.problem), problem);
+        QCOMPARE(int(check.character), character);
+        QCOMPARE(int(check.position), position);
+        if (check.problem == codec::AlphabetProblem::Repeated)
+            QCOMPARE(alphabet.indexOf(QChar(check.character)) + 1, qsizetype(check.firstSeen));
     }
 
     void judgesTypedCharacters_data()

@@ -25,6 +25,8 @@ class TestMainWindowLayout : public QObject
     Q_OBJECT
 
 private slots:
+    // The buttons right of the password field stand 26 pixels further right than designed: the
+    // field is wider by the room of its show/hide symbol.
     void placesAfterEachStep_data()
     {
         QTest::addColumn<QString>("steps");
@@ -32,25 +34,25 @@ private slots:
         //                           width  top row + SB1        bottom row            Label2   pw
         //                           row
         QTest::newRow("start-up") << "" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                                                  0,   394, 24,  27,  110, 171, 255, 255, 345};
+                                                  0,   394, 24,  27,  110, 171, 281, 281, 371};
         QTest::newRow("mode Zerkrypten")
             << "new enc" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                                   1,   410, 24,  32,  115, 176, 260, 260, 355};
+                                   1,   410, 24,  32,  115, 176, 286, 286, 381};
         QTest::newRow("mode Entschlüsseln")
             << "new dec" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                   0,   680, 180, 210, 290, 360, 445, 445, 540};
+                                   0,   680, 180, 210, 290, 360, 471, 471, 566};
         QTest::newRow("encryption run")
             << "new enc pw run3" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                           1,   410, 180, 210, 290, 360, 440, 440, 540};
+                                           1,   410, 180, 210, 290, 360, 466, 466, 566};
         QTest::newRow("decryption run")
             << "new dec run4" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                                        0,   410, 24,  32,  115, 176, 260, 260, 355};
+                                        0,   410, 24,  32,  115, 176, 286, 286, 381};
         QTest::newRow("Neu changes nothing")
             << "new dec new new" << Places{680, 175, 280, 385, 490, 150, 225, 300, 375, 450,
-                                           0,   680, 180, 210, 290, 360, 445, 445, 540};
+                                           0,   680, 180, 210, 290, 360, 471, 471, 566};
         QTest::newRow("encryption without password changes nothing")
             << "new enc run3" << Places{410, 40,  145, 250, 355, 15,  90,  165, 240, 315,
-                                        1,   410, 24,  32,  115, 176, 260, 260, 355};
+                                        1,   410, 24,  32,  115, 176, 286, 286, 381};
     }
     void placesAfterEachStep()
     {
@@ -62,6 +64,9 @@ private slots:
         f.perform(steps);
         QCOMPARE(placesOf(w), places);
         QCOMPARE(breit, w.width() / 2.0);
+        QCOMPARE(w.Edit1->width(), 104);
+        // Every control of the password row keeps a margin to the window's right edge.
+        QVERIFY(w.SpeedButton3->geometry().right() < w.Panel1->contentsRect().right() - 2);
     }
 
     // While the failure message is open the window is already narrow and the password row in its
@@ -82,7 +87,7 @@ private slots:
         w.Edit1->setText("x");
         f.click(w.Button4);
         platform::messages::setTestHook({});
-        QCOMPARE(seen, (Places{410, 175, 150, 32, 115, 176, 260, 540, 180}));
+        QCOMPARE(seen, (Places{410, 175, 150, 32, 115, 176, 286, 566, 180}));
     }
 
     void oddWidthPlacesLikeTheEvenOne()

@@ -5,13 +5,55 @@
 #include <QClipboard>
 #include <QToolButton>
 
+#include "platform/Fonts.h"
+#include "platform/StyleManager.h"
+
 using platform::messages::Kind;
+
+namespace {
+
+// Whether the field shows its whole text: with the caret at the end, the text has not been
+// scrolled to the left.
+bool showsWhole(QLineEdit* field)
+{
+    // The field scrolls its text as it paints it.
+    const auto caretX = [field](int position) {
+        field->setCursorPosition(position);
+        field->repaint();
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int start = caretX(0);
+    const int end = caretX(int(field->text().size()));
+    const QString shown =
+        field->echoMode() == QLineEdit::Normal ? field->text() : field->displayText();
+    return end - start == field->fontMetrics().horizontalAdvance(shown);
+}
+
+// The widest run of digits the field shows whole, in pixels.
+int textRoom(QLineEdit* field)
+{
+    const QLineEdit::EchoMode mode = field->echoMode();
+    field->setEchoMode(QLineEdit::Normal);
+    QString digits;
+    while (digits.size() < 100) {
+        field->setText(digits + u'1');
+        if (!showsWhole(field))
+            break;
+        digits += u'1';
+    }
+    field->setEchoMode(mode);
+    return field->fontMetrics().horizontalAdvance(digits);
+}
+
+} // namespace
 
 class TestMainWindowPassword : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { platform::registerTahoma(); }
+
     void keyFilter_data()
     {
         QTest::addColumn<int>("limit");
@@ -84,6 +126,95 @@ private slots:
         QTest::keyClick(w.Edit1, Qt::Key_Backspace);
         QCOMPARE(w.Edit1->text(), QStringLiteral("ab"));
         QCOMPARE(f.messages().messages().size(), 2); // start-up warning and one limit message
+    }
+
+    // Keys as X11 hands them over, with the text it gives them: Delete comes with U+007F, Enter
+    // with CR, Escape with ESC. Only keys that type a character meet the key filter.
+    void keysAsTheKeyboardSendsThem_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("limitMessages");
+        // The field is full ("abc", three allowed), the caret after "a".
+        const int none = Qt::NoModifier;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << "ac" << 0;
+        QTest::newRow("Delete on the keypad")
+            << int(Qt::Key_Delete) << "\x7f" << int(Qt::KeypadModifier) << "ac" << 0;
+        QTest::newRow("Delete without text") << int(Qt::Key_Delete) << "" << none << "ac" << 0;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << "bc" << 0;
+        QTest::newRow("Ctrl+Backspace")
+            << int(Qt::Key_Backspace) << "\x7f" << int(Qt::ControlModifier) << "bc" << 0;
+        QTest::newRow("Home") << int(Qt::Key_Home) << "" << none << "abc" << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << "" << none << "abc" << 0;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << none << "abc" << 0;
+        QTest::newRow("Right") << int(Qt::Key_Right) << "" << none << "abc" << 0;
+        // Characters all the same: refused, and in a full field with the limit message.
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "abc" << 1;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << none << "abc" << 1;
+        QTest::newRow("a letter") << int(Qt::Key_X) << "x" << none << "abc" << 1;
+    }
+    void keysAsTheKeyboardSendsThem()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, keyText);
+        QFETCH(int, modifiers);
+        QFETCH(QString, after);
+        QFETCH(int, limitMessages);
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        w.RzSpinner1->setValue(3);
+        w.Edit1->setText(QStringLiteral("abc"));
+        w.Edit1->setFocus();
+        w.Edit1->setCursorPosition(1);
+        f.messages().clear();
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QKeyEvent press(QEvent::KeyPress, key, mods, keyText);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, keyText);
+        QApplication::sendEvent(w.Edit1, &press);
+        QApplication::sendEvent(w.Edit1, &release);
+        QCOMPARE(w.Edit1->text(), after);
+        QCOMPARE(f.messages().messages().size(), limitMessages);
+    }
+
+    // Ten masked characters and an ordinary ten-character password fit the field whole; its text
+    // has at least the room of a designed field without the show/hide symbol, in every style.
+    void tenCharactersFitTheField_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString& name : platform::styleNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void tenCharactersFitTheField()
+    {
+        QFETCH(QString, style);
+        MainWindowFixture f;
+        testing::writeFile(f.folder() + "Styledat.txt", style.toLatin1());
+        f.open();
+        QCOMPARE(platform::activeStyleName(), style);
+        QLineEdit* field = f.w().Edit1;
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        field->setText(QStringLiteral("WWWWWWWWWW"));
+        QVERIFY(showsWhole(field));
+        f.w().Edit1->findChild<QAction*>("passwordVisibilityToggle")->trigger();
+        for (const char* password : {"Passwort12", "a1B2c3D4e5", "sommer2026"}) {
+            field->setText(QString::fromLatin1(password));
+            QVERIFY2(showsWhole(field), password);
+        }
+
+        QWidget window;
+        window.setFont(f.w().Edit1->font());
+        auto* designed = new QLineEdit(&window);
+        designed->setFont(field->font());
+        designed->setGeometry(0, 0, 78, 22);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(
+            textRoom(field) >= textRoom(designed),
+            qPrintable(QStringLiteral("%1 < %2").arg(textRoom(field)).arg(textRoom(designed))));
+        platform::setStyle(QStringLiteral("Windows"));
     }
 
     void generatorGivesExactlyNCharactersOfItsSet()

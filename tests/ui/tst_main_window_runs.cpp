@@ -1,10 +1,13 @@
 #include "MainWindowFixture.h"
 
+#include "codec/Alphabets.h"
+#include "codec/TextRuns.h"
+
 #include <QApplication>
-#include <QGuiApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QToolButton>
 
 using platform::messages::Kind;
@@ -65,6 +68,55 @@ private slots:
         const auto& shown = f.messages().messages();
         QCOMPARE(shown.size(), 7);
         QCOMPARE(shown.back().text, QStringLiteral("\n  Es sind nur 0 Zeichen möglich.  \n"));
+    }
+
+    // Every character up to U+00FF that the user puts into a view reaches the codec as it is:
+    // no-break spaces (also at a line's end, where a space would be trimmed), soft hyphens,
+    // C1 characters. Only line breaks, and the trimming of characters up to U+0020, change.
+    void everyLatin1CharacterSurvivesARoundTrip()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        QString every;
+        for (char16_t c = 0x21; c <= 0xFF; ++c)
+            every += QChar(c);
+        const QString text = QStringLiteral("50\u00A0km bis K\u00F6ln\u00A0\n") +
+                             QStringLiteral("Silben\u00ADtrennung \u0085 \u009F\n") +
+                             QStringLiteral("\u00A0einger\u00FCckt mit Leerzeichen\n") +
+                             QStringLiteral("\t Tab vorn, Leerzeichen hinten  \n\n") + every;
+        f.click(w.Button7);
+        f.click(w.Button1);
+        w.Memo1->setPlainText(text);
+        w.Edit1->setText(QStringLiteral("pw"));
+        f.click(w.Button3);
+        const QString encoded = w.Memo2->toPlainText();
+        QCOMPARE(encoded, QString::fromStdU16String(codec::EncryptText(text.toStdU16String(), u"pw",
+                                                                       codec::EncryptionAlphabet)));
+        f.click(w.Button8);
+        QCOMPARE(QApplication::clipboard()->text(), encoded);
+
+        f.click(w.Button7);
+        f.click(w.Button2);
+        w.Memo2->clear();
+        w.Memo2->setFocus();
+        w.Memo2->paste();
+        w.Edit1->setText(QStringLiteral("pw"));
+        f.click(w.Button4);
+        const QString expected = QStringLiteral("50\u00A0km bis K\u00F6ln\u00A0\n") +
+                                 QStringLiteral("Silben\u00ADtrennung \u0085 \u009F\n") +
+                                 QStringLiteral("\u00A0einger\u00FCckt mit Leerzeichen\n") +
+                                 QStringLiteral("Tab vorn, Leerzeichen hinten\n\n") + every;
+        f.click(w.Button8);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+        // A line break made with Shift+Enter is a line break like any other.
+        f.click(w.Button7);
+        f.click(w.Button1);
+        QTest::keyClicks(w.Memo1, QStringLiteral("eins"));
+        QTest::keyClick(w.Memo1, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(w.Memo1, QStringLiteral("zwei"));
+        f.click(w.Button3);
+        QCOMPARE(w.Memo2->toPlainText().split(u'\n').size(), 2);
     }
 
     void encodedLinesAreBase64WithTheStandardAlphabet()
@@ -257,14 +309,33 @@ private slots:
                                    << "Sie enthält 64 Zeichen, nötig sind genau 65 verschiedene.";
         QTest::newRow("too long") << Rfc4648.toLatin1() + "!"
                                   << "Sie enthält 66 Zeichen, nötig sind genau 65 verschiedene.";
-        QTest::newRow("repeated") << Rfc4648.toLatin1().left(64) + "A"
-                                  << "Das Zeichen „A“ (U+0041) kommt mehrfach vor.";
-        QTest::newRow("space") << " " + Rfc4648.toLatin1().mid(1)
-                               << "Das Zeichen „ “ (U+0020) ist nicht erlaubt: erlaubt sind die "
-                                  "Zeichen von U+0021 bis U+00FF.";
-        QTest::newRow("euro sign") << "\x80" + Rfc4648.toLatin1().mid(1)
-                                   << "Das Zeichen „€“ (U+20AC) ist nicht erlaubt: erlaubt sind "
-                                      "die Zeichen von U+0021 bis U+00FF.";
+        QTest::newRow("repeated")
+            << Rfc4648.toLatin1().left(64) + "A"
+            << "Das Zeichen „A“ (U+0041) an Stelle 65 steht schon an Stelle 1.";
+        const QString allowed =
+            QStringLiteral(" ist nicht erlaubt: erlaubt sind sichtbare Zeichen, "
+                           "U+0021 bis U+007E und U+00A1 bis U+00FF außer "
+                           "U+00AD.");
+        // Bytes in Windows-1252, each at a place of its own.
+        const auto with = [](int place, const char* byte) {
+            QByteArray bytes = Rfc4648.toLatin1();
+            bytes.replace(place - 1, 1, byte);
+            return bytes;
+        };
+        QTest::newRow("space") << with(1, " ")
+                               << "Das Zeichen U+0020 (Leerzeichen) an Stelle 1" + allowed;
+        QTest::newRow("delete") << with(12, "\x7f")
+                                << "Das Zeichen U+007F (Steuerzeichen) an Stelle 12" + allowed;
+        QTest::newRow("euro sign")
+            << with(2, "\x80") << "Das Zeichen „€“ (U+20AC) an Stelle 2" + allowed;
+        QTest::newRow("byte without character")
+            << with(30, "\x81") << "Das Zeichen U+0081 (Steuerzeichen) an Stelle 30" + allowed;
+        QTest::newRow("no-break space")
+            << with(64, "\xa0")
+            << "Das Zeichen U+00A0 (geschütztes Leerzeichen) an Stelle 64" + allowed;
+        QTest::newRow("soft hyphen")
+            << with(65, "\xad")
+            << "Das Zeichen U+00AD (weiches Trennzeichen) an Stelle 65" + allowed;
     }
     void badAlphabetFileStopsBothRuns()
     {

@@ -4,8 +4,12 @@
 #include "ui/settings_window/TForm2.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 using platform::messages::Kind;
@@ -162,6 +166,120 @@ private slots:
         QCOMPARE(p.f.messages().messages()[0].kind, Kind::Plain);
         QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("Datei wurde nicht gefunden."));
         QVERIFY(!p.f.w().isVisible());
+    }
+
+    // Closing the main window ends the program in every way, also while the settings window is
+    // shown: the application is told that its last window has closed.
+    void programEndsWithTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("updater");
+        QTest::newRow("Beenden") << "quit"
+                                 << "";
+        QTest::newRow("close button") << "close"
+                                      << "";
+        QTest::newRow("Update, updater started") << "update"
+                                                 << "#!/bin/sh\nexit 0\n";
+        QTest::newRow("Update, updater missing") << "update"
+                                                 << "-";
+        QTest::newRow("Update, updater failing") << "update"
+                                                 << "kein Programm";
+    }
+    void programEndsWithTheMainWindow()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, updater);
+        Program p;
+        if (!updater.isEmpty() && updater != u"-") {
+            const QString path = p.path("Update.Exe");
+            testing::writeFile(path, updater.toUtf8());
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        }
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        QVERIFY(QTest::qWaitForWindowExposed(p.settings.get()));
+        // The application notices its last window only while its event loop runs.
+        QSignalSpy ended(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, &p.f.w(), [&] {
+            if (way == u"quit")
+                p.f.click(p.f.w().Button5);
+            else if (way == u"close")
+                p.f.w().close();
+            else
+                p.f.click(p.settings->Button9);
+        });
+        QTimer::singleShot(5000, qApp, &QCoreApplication::quit); // should the program go on
+        QElapsedTimer clock;
+        clock.start();
+        qApp->exec();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(clock.elapsed() < 4000);
+        QVERIFY(!p.f.w().isVisible());
+    }
+
+    // A click on the style already selected applies and saves it again, for instance after its
+    // file went missing; a click on another style does it once.
+    void clickingTheSelectedStyleAppliesItAgain()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        QVERIFY(QTest::qWaitForWindowExposed(p.settings.get()));
+        QListWidget* list = p.settings->ListBox1;
+        const auto clickOn = [list](const QString& name) {
+            QListWidgetItem* item = list->findItems(name, Qt::MatchExactly).front();
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(item).center());
+        };
+        clickOn("Carbon");
+        QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
+        QVERIFY(QFile::remove(p.path("Styledat.txt")));
+        platform::setStyle(QStringLiteral("Luna"));
+        clickOn("Carbon");
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
+
+        // Each click saves once: with saves failing, each reports once.
+        testing::writeFile(p.path("Styledat.txt"), "Carbon");
+        p.f.messages().clear();
+        {
+            testing::FileSizeLimit limit(1);
+            clickOn("Obsidian");
+            clickOn("Obsidian");
+        }
+        QCOMPARE(p.texts(Kind::Error), (QStringList{"E/A-Fehler 112.", "E/A-Fehler 112."}));
+        // The keyboard moves the selection, and each move is a click.
+        list->setFocus();
+        p.f.messages().clear();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(platform::activeStyleName(), list->currentItem()->text());
+        QCOMPARE(p.f.w().Panel3->text(), "Aktueller Style : " + list->currentItem()->text());
+        QCOMPARE(p.f.messages().messages().size(), 0);
+    }
+
+    // Enter presses a focused button as Space does.
+    void enterPressesTheFocusedButton()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.settings->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.settings.get()));
+        p.settings->Button2->setFocus();
+        QTest::keyClick(p.settings->Button2, Qt::Key_Return);
+        QVERIFY(!p.settings->isVisible());
+
+        TForm1& w = p.f.w();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Button7->setFocus();
+        QVERIFY(!w.Button1->isEnabled());
+        QTest::keyClick(w.Button7, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(w.Button1->isEnabled()); // "Neu" unlocked the mode buttons
+        w.Button1->setFocus();
+        QTest::keyClick(w.Button1, Qt::Key_Return);
+        QVERIFY(w.Memo1->isVisible()); // mode "Zerkrypten"
     }
 
     void saveRenamesAndClosesTheSettingsWindow()

@@ -27,11 +27,11 @@ std::variant<QString, AlphabetRefusal> encryptionAlphabet(const QString& program
         return AlphabetRefusal{
             texts::badAlphabetFile(path, texts::alphabetWrongLength(file->text.size()))};
     case codec::AlphabetProblem::Repeated:
-        return AlphabetRefusal{
-            texts::badAlphabetFile(path, texts::alphabetRepeated(check.character))};
-    case codec::AlphabetProblem::OutOfRange:
-        return AlphabetRefusal{
-            texts::badAlphabetFile(path, texts::alphabetOutOfRange(check.character))};
+        return AlphabetRefusal{texts::badAlphabetFile(
+            path, texts::alphabetRepeated(check.character, check.position, check.firstSeen))};
+    case codec::AlphabetProblem::NotPrintable:
+        return AlphabetRefusal{texts::badAlphabetFile(
+            path, texts::alphabetNotPrintable(check.character, check.position))};
     }
     return AlphabetRefusal{};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 
 // Every text the main window shows, in one place.
 namespace mainwindow::texts {
@@ -53,10 +54,30 @@ inline const QString HidePassword = QStringLiteral("Passwort verbergen");
 
 namespace mainwindow::texts {
 
+// A character as the messages name it: its picture and code, or, for one that shows nothing, its
+// code and what it is.
 inline QString describeCharacter(char32_t c)
 {
-    return QStringLiteral("„%1“ (U+%2)")
-        .arg(QString::fromUcs4(&c, 1), QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+    const QString code =
+        QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+    const auto named = [&code](const char* what) {
+        return QStringLiteral("%1 (%2)").arg(code, QString::fromUtf8(what));
+    };
+    switch (c) {
+    case 0x20:
+        return named("Leerzeichen");
+    case 0x09:
+        return named("Tabulator");
+    case 0xA0:
+        return named("geschütztes Leerzeichen");
+    case 0xAD:
+        return named("weiches Trennzeichen");
+    default:
+        break;
+    }
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return named("Steuerzeichen");
+    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&c, 1), code);
 }
 inline QString uncarriableInText(qsizetype line, char32_t c)
 {
@@ -82,15 +103,19 @@ inline QString alphabetWrongLength(qsizetype count)
 {
     return QStringLiteral("Sie enthält %1 Zeichen, nötig sind genau 65 verschiedene.").arg(count);
 }
-inline QString alphabetRepeated(char32_t c)
+inline QString alphabetRepeated(char32_t c, std::size_t position, std::size_t firstSeen)
 {
-    return QStringLiteral("Das Zeichen %1 kommt mehrfach vor.").arg(describeCharacter(c));
+    return QStringLiteral("Das Zeichen %1 an Stelle %2 steht schon an Stelle %3.")
+        .arg(describeCharacter(c))
+        .arg(position)
+        .arg(firstSeen);
 }
-inline QString alphabetOutOfRange(char32_t c)
+inline QString alphabetNotPrintable(char32_t c, std::size_t position)
 {
-    return QStringLiteral("Das Zeichen %1 ist nicht erlaubt: erlaubt sind die Zeichen von U+0021 "
-                          "bis U+00FF.")
-        .arg(describeCharacter(c));
+    return QStringLiteral("Das Zeichen %1 an Stelle %2 ist nicht erlaubt: erlaubt sind sichtbare "
+                          "Zeichen, U+0021 bis U+007E und U+00A1 bis U+00FF außer U+00AD.")
+        .arg(describeCharacter(c))
+        .arg(position);
 }
 inline QString alphabetUnreadable(const QString& error)
 {

@@ -3,9 +3,12 @@
 #include "app/Globals.h"
 #include "codec/LineCodec.h"
 #include "platform/HandlerGuard.h"
+#include "platform/KeyCharacter.h"
+#include "platform/PushButton.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
+#include "ui/main_window/StyleLine.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -45,8 +48,7 @@ template <typename Widget> Widget* place(Widget* widget, int left, int top, int 
 QPushButton* pushButton(QWidget* parent, const QString& text, int left, int top, int width,
                         const QString& hint = {})
 {
-    auto* button = place(new QPushButton(text, parent), left, top, width, 25);
-    button->setAutoDefault(false);
+    auto* button = place(new platform::PushButton(text, parent), left, top, width, 25);
     button->setToolTip(hint);
     return button;
 }
@@ -163,8 +165,10 @@ void TForm1::buildDesign()
     resize(DesignClientWidth, DesignClientHeight);
 
     Memo1 = place(textView(this, tahoma(9), QTextOption::WordWrap), 0, TopPanelHeight, 394, 365);
+    // The plaintext view has the window's colour; the styles' sheets know views marked so.
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
+    Memo1->setProperty("windowColour", true);
     Memo2 =
         place(textView(this, tahoma(8), QTextOption::WrapAnywhere), 0, TopPanelHeight, 394, 365);
 
@@ -176,25 +180,30 @@ void TForm1::buildDesign()
     SpeedButton1 = speedButton(Panel1, 350, 58, 40, 25);
     SpeedButton1->setIcon(mainwindow::pictures::settings());
     SpeedButton1->setIconSize(QSize(22, 22));
-    SpeedButton2 = speedButton(Panel1, 255, 118, 89, 22);
+    SpeedButton2 = speedButton(Panel1, 255 + PasswordToggleRoom, 118, 89, 22);
     SpeedButton2->setText(texts::RandomPassword);
     Label1 = place(new QLabel(texts::Label1, Panel1), 27, 122, 72, 13);
-    SpeedButton3 = speedButton(Panel1, 345, 118, 23, 22);
+    SpeedButton3 = speedButton(Panel1, 345 + PasswordToggleRoom, 118, 23, 22);
     SpeedButton3->setIcon(mainwindow::pictures::clearPassword());
     SpeedButton3->setIconSize(QSize(16, 16));
-    SpeedButton4 = speedButton(Panel1, 255, 118, 89, 22);
+    SpeedButton4 = speedButton(Panel1, 255 + PasswordToggleRoom, 118, 89, 22);
     SpeedButton4->setText(texts::CopyPassword);
     Button1 = pushButton(Panel1, texts::Encrypt, 138, 58, 100, texts::HintEncryptMode);
     Button2 = pushButton(Panel1, texts::Decrypt, 244, 58, 100, texts::HintDecryptMode);
     Button7 = pushButton(Panel1, texts::New, 32, 58, 100);
-    Panel3 = place(new QLabel(Panel1), 1, 1, 392, 32);
+    Panel3 = place(new StyleLine(Panel1), 1, 1, 392, 32);
     Panel3->setAlignment(Qt::AlignCenter);
     Panel3->setFont(tahoma(9, true));
-    Panel3->setAutoFillBackground(true);
-    Panel3->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
-    Edit1 = place(new QLineEdit(Panel1), 171, 118, 78, 22);
+    // The field is wider than designed by the room its show/hide symbol takes, so that its text
+    // keeps the designed room; the masked password is drawn with small dots, so that ten fit.
+    Edit1 = place(new QLineEdit(Panel1), 171, 118, 78 + PasswordToggleRoom, 22);
     Edit1->setFont(tahoma(9));
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                             .arg(int(PasswordMaskCharacter)));
     Edit1->setEchoMode(QLineEdit::Password);
+    // Qt keeps 4 pixels between the text and the show/hide symbol on top of the symbol's own
+    // margin; the text may use them.
+    Edit1->setTextMargins(0, 0, -4, 0);
     auto* toggle = Edit1->addAction(mainwindow::pictures::eye(true), QLineEdit::TrailingPosition);
     toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
     toggle->setToolTip(texts::ShowPassword);
@@ -309,14 +318,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         Memo1Click(Memo1);
     } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Tab moves the focus, and shortcuts such as Ctrl+V are the field's own editing commands:
-        // neither is a typed character.
-        const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (key->text().isEmpty() || command || key->key() == Qt::Key_Tab ||
-            key->key() == Qt::Key_Backtab)
+        // Only a key that types a character meets the key filter; editing keys, Tab and
+        // shortcuts such as Ctrl+V are the field's own.
+        const auto typed = platform::typedCharacter(*static_cast<QKeyEvent*>(event));
+        if (!typed)
             return false;
-        char16_t character = key->text().front().unicode();
+        char16_t character = *typed;
         Edit1KeyPress(Edit1, character);
         return character == 0; // a discarded character never reaches the field
     }
@@ -325,10 +332,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    char16_t character = event->text().isEmpty() ? 0 : event->text().front().unicode();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        character = 13;
-    if (character != 0) {
+    if (const auto typed = platform::typedCharacter(*event)) {
+        char16_t character = *typed;
         FormKeyPress(this, character);
         if (character == 0) {
             event->accept();

@@ -19,6 +19,12 @@ class TForm1 : public QWidget
 public:
     static constexpr int NarrowWidth = 410;
     static constexpr int WideWidth = 680;
+    // The room the password field's show/hide symbol takes from its text (Qt keeps 22 pixels for
+    // the symbol and 4 beside it): the field is that much wider than designed, and the controls to
+    // its right stand that much further right.
+    static constexpr int PasswordToggleRoom = 26;
+    // The masked password's dots: a small bullet, so that ten of them fit the field.
+    static constexpr char16_t PasswordMaskCharacter = u'\u2022';
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
@@ -31,7 +37,7 @@ public:
     QPlainTextEdit* Memo1;
     QPlainTextEdit* Memo2;
     QFrame* Panel1;
-    QLabel* Panel3;
+    QLabel* Panel3; // a StyleLine
     QLabel* Label2;
     QLabel* Label12;
     QToolButton* SpeedButton1;

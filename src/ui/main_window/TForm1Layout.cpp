@@ -9,11 +9,13 @@
 #include <QToolButton>
 
 // Left edges of the password row: as designed, for the narrow window, for the wide window of the
-// mode "Entschlüsseln", and for the wide window after an encryption.
-const TForm1::PasswordRowPlaces TForm1::DesignRow{24, 27, 110, 171, 255, 345};
-const TForm1::PasswordRowPlaces TForm1::NarrowRow{24, 32, 115, 176, 260, 355};
-const TForm1::PasswordRowPlaces TForm1::WideModeRow{180, 210, 290, 360, 445, 540};
-const TForm1::PasswordRowPlaces TForm1::WideRunRow{180, 210, 290, 360, 440, 540};
+// mode "Entschlüsseln", and for the wide window after an encryption. The buttons right of the
+// password field stand further right by the room of the field's show/hide symbol.
+constexpr int Toggle = TForm1::PasswordToggleRoom;
+const TForm1::PasswordRowPlaces TForm1::DesignRow{24, 27, 110, 171, 255 + Toggle, 345 + Toggle};
+const TForm1::PasswordRowPlaces TForm1::NarrowRow{24, 32, 115, 176, 260 + Toggle, 355 + Toggle};
+const TForm1::PasswordRowPlaces TForm1::WideModeRow{180, 210, 290, 360, 445 + Toggle, 540 + Toggle};
+const TForm1::PasswordRowPlaces TForm1::WideRunRow{180, 210, 290, 360, 440 + Toggle, 540 + Toggle};
 
 namespace {
 

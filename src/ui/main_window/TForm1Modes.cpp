@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "platform/Help.h"
+#include "ui/main_window/ViewText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -110,7 +111,7 @@ void TForm1::Button8Click(QObject* /*Sender*/)
     for (QPlainTextEdit* view : {Memo1, Memo2}) {
         if (!view->isVisibleTo(this))
             continue;
-        const QString text = view->toPlainText();
+        const QString text = viewText(*view);
         if (!text.isEmpty())
             QGuiApplication::clipboard()->setText(text);
     }

@@ -6,6 +6,7 @@
 #include "ui/U16.h"
 #include "ui/main_window/EncryptionAlphabet.h"
 #include "ui/main_window/MainWindowTexts.h"
+#include "ui/main_window/ViewText.h"
 #include "ui/settings_window/SettingsFiles.h"
 
 #include <QGuiApplication>
@@ -100,7 +101,7 @@ void TForm1::Button3Click(QObject* Sender)
         platform::messages::showMessage(texts::NoPassword);
         return;
     }
-    QString plainText = Memo1->toPlainText();
+    QString plainText = viewText(*Memo1);
     const auto alphabet = alphabetOrRefusal();
     if (!alphabet || refuseUncarriableInput(plainText, Edit1->text()))
         return;
@@ -163,7 +164,7 @@ void TForm1::Button4Click(QObject* Sender)
     assignEncryptionAlphabet(*alphabet);
 
     codec::DecryptResult result =
-        codec::DecryptText(u16(Memo2->toPlainText()), u16(password), u16(EncDecKey));
+        codec::DecryptText(u16(viewText(*Memo2)), u16(password), u16(EncDecKey));
     if (!result.passwordMatches) {
         wait.release();
         platform::messages::showInformation(texts::DecryptionFailed);

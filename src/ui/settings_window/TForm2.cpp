@@ -3,22 +3,38 @@
 #include "app/Globals.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
+#include "platform/PushButton.h"
 #include "platform/StyleManager.h"
 #include "platform/UpdaterLaunch.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/SettingsFiles.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int ListHeight = 198;
 constexpr int PanelHeight = 37;
+constexpr int ItemHeight = 13;
+
+// Every row of the list as high as the list's font needs, 13 pixels, whatever the style's margins.
+class FixedRowHeight : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+    }
+};
 
 // The list sorts its names without regard to case.
 class StyleItem : public QListWidgetItem
@@ -35,6 +51,8 @@ public:
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent)
 {
+    // The program ends with its main window, whether or not this window is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(271, 274);
@@ -44,13 +62,13 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setSortingEnabled(true);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new FixedRowHeight(ListBox1));
     Panel1 = new QFrame(this);
-    Button2 = new QPushButton(QStringLiteral("Schliessen"), Panel1);
+    Button2 = new platform::PushButton(QStringLiteral("Schliessen"), Panel1);
     Button2->setGeometry(55, 6, 75, 25);
-    Button9 = new QPushButton(QStringLiteral("Update"), Panel1);
+    Button9 = new platform::PushButton(QStringLiteral("Update"), Panel1);
     Button9->setGeometry(136, 6, 75, 25);
-    for (QPushButton* button : {Button2, Button9})
-        button->setAutoDefault(false);
     Label1->setObjectName(QStringLiteral("Label1"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -79,12 +97,49 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     Button9->setAccessibleDescription(
         QStringLiteral("Startet das Update-Programm und beendet Chiffrolan."));
 
-    platform::bindHandler(ListBox1, &QListWidget::itemSelectionChanged, this,
-                          &TForm2::ListBox1Click);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm2::listSelectionChanged);
+    ListBox1->viewport()->installEventFilter(this);
     platform::bindHandler(ListBox1, &QListWidget::itemDoubleClicked, this,
                           &TForm2::ListBox1DblClick);
     platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     platform::bindHandler(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ListBox1->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_pointerDown = true;
+        m_pointerMovedSelection = false;
+        m_doubleClick = false;
+        break;
+    case QEvent::MouseButtonDblClick:
+        m_pointerDown = true;
+        m_doubleClick = true;
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const bool onItem = ListBox1->itemAt(release->position().toPoint()) != nullptr;
+        const bool click = m_pointerDown && !m_doubleClick && (onItem || m_pointerMovedSelection);
+        m_pointerDown = false;
+        if (click)
+            platform::runHandler([this] { ListBox1Click(ListBox1); });
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::listSelectionChanged()
+{
+    if (m_pointerDown)
+        m_pointerMovedSelection = true;
+    else
+        platform::runHandler([this] { ListBox1Click(ListBox1); });
 }
 
 // The list and the button panel keep their heights at the bottom; the label's strip takes the rest.

@@ -31,8 +31,17 @@ public:
     void Button9Click(QObject* Sender);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void alignBands();
+    void listSelectionChanged();
+
+    // The list's click comes from the mouse on release, and from the keyboard as it moves the
+    // selection. While a button is down the selection follows the pointer: a click on the item
+    // already selected counts as much as one on another item; a double click counts once.
+    bool m_pointerDown = false;
+    bool m_pointerMovedSelection = false;
+    bool m_doubleClick = false;
 };

@@ -1,0 +1,216 @@
+#include "ProgramFixture.h"
+
+#include "platform/Contrast.h"
+#include "platform/Fonts.h"
+#include "platform/StyleManager.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QToolButton>
+
+// How the windows look in each style, read from the drawn pixels.
+
+namespace {
+
+QStringList allStyles()
+{
+    return platform::styleNames();
+}
+
+// The colour most pixels of the picture have: a control's background.
+QColor backgroundOf(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb most = 0;
+    int best = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > best) {
+            best = it.value();
+            most = it.key();
+        }
+    }
+    return QColor(most);
+}
+
+// The pixel that stands out most from the background: the full colour of drawn text, which the
+// stems of bold letters show unblended.
+QColor textColourOf(const QImage& image, const QColor& background)
+{
+    QColor found = background;
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            const double ratio = platform::contrastRatio(pixel, background);
+            if (ratio > best) {
+                best = ratio;
+                found = pixel;
+            }
+        }
+    }
+    return found;
+}
+
+// Pixels that differ clearly from the background: the ink of drawn text.
+int inkOf(const QImage& image)
+{
+    const QColor background = backgroundOf(image);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += platform::contrastRatio(QColor(image.pixel(x, y)), background) > 2.0 ? 1 : 0;
+    return ink;
+}
+
+QImage picture(QWidget* widget)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TestWindowLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { platform::registerTahoma(); }
+    void cleanup() { platform::setStyle(QStringLiteral("Windows")); }
+
+    void styles_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString& name : allStyles())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // The style line is navy where navy reads on the window's colour, and readable everywhere.
+    void styleLineIsReadable_data() { styles_data(); }
+    void styleLineIsReadable()
+    {
+        QFETCH(QString, style);
+        ProgramFixture p;
+        p.start();
+        platform::setStyle(style);
+        const QImage line = picture(p.f.w().Panel3);
+        const QColor background = backgroundOf(line);
+        QCOMPARE(background, p.f.w().Panel1->palette().color(QPalette::Window));
+        const QColor text = textColourOf(line, background);
+        const double ratio = platform::contrastRatio(text, background);
+        QVERIFY2(
+            ratio >= 4.5,
+            qPrintable(
+                QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio)));
+        if (platform::contrastRatio(QColor(0, 0, 128), background) >= 4.5)
+            QCOMPARE(text, QColor(0, 0, 128));
+    }
+
+    // The plaintext view has the window's colour, the ciphertext view the colour of text fields.
+    void plaintextViewHasTheWindowsColour_data() { styles_data(); }
+    void plaintextViewHasTheWindowsColour()
+    {
+        QFETCH(QString, style);
+        ProgramFixture p;
+        p.start();
+        platform::setStyle(style);
+        TForm1& w = p.f.w();
+        p.f.perform("new enc");
+        const QImage plain = picture(w.Memo1->viewport());
+        QCOMPARE(backgroundOf(plain), w.palette().color(QPalette::Window));
+        p.f.perform("new dec");
+        const QImage cipher = picture(w.Memo2->viewport());
+        QCOMPARE(backgroundOf(cipher), w.Memo2->palette().color(QPalette::Base));
+    }
+
+    // Bold labels draw heavier strokes than the same text in the regular face.
+    void boldTextIsDrawnBold()
+    {
+        ProgramFixture p;
+        p.start();
+        TForm1& w = p.f.w();
+        for (QLabel* bold : {w.Label12, w.Panel3}) {
+            QVERIFY(bold->font().bold());
+            QLabel regular(bold->text());
+            QFont font = bold->font();
+            font.setBold(false);
+            regular.setFont(font);
+            regular.setAlignment(bold->alignment());
+            regular.resize(bold->size());
+            regular.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&regular));
+            const int boldInk = inkOf(picture(bold));
+            const int regularInk = inkOf(picture(&regular));
+            QVERIFY2(boldInk > regularInk * 5 / 4,
+                     qPrintable(QStringLiteral("%1: bold %2, regular %3")
+                                    .arg(bold->objectName())
+                                    .arg(boldInk)
+                                    .arg(regularInk)));
+        }
+    }
+
+    // Choosing a style leaves nothing of the one before: after every ordered pair of styles the
+    // window looks exactly as a window opened in the second one.
+    void switchingLeavesNothingOfTheStyleBefore()
+    {
+        const QStringList styles = allStyles();
+        QHash<QString, QImage> fresh;
+        // A window made while the style is in force, from a style file naming it.
+        const auto start = [](ProgramFixture& p, const QString& style) {
+            platform::setStyle(style);
+            testing::writeFile(p.path("Styledat.txt"), style.toLatin1());
+            p.start();
+        };
+        for (const QString& style : styles) {
+            ProgramFixture p;
+            start(p, style);
+            fresh.insert(style, picture(&p.f.w()));
+        }
+        ProgramFixture p;
+        start(p, styles.front());
+        // Every ordered pair once: a, b, a, c, a, ... then b, c, b, d, b, ...
+        QString before = styles.front();
+        int pairs = 0;
+        for (int a = 0; a < styles.size(); ++a) {
+            for (int b = a + 1; b < styles.size(); ++b) {
+                for (const QString& next : {styles[a], styles[b], styles[a]}) {
+                    if (next == before)
+                        continue;
+                    platform::setStyle(next);
+                    p.f.w().Panel3->setText(QStringLiteral("Aktueller Style : ") + next);
+                    QVERIFY2(picture(&p.f.w()) == fresh.value(next),
+                             qPrintable(QStringLiteral("%1 after %2").arg(next, before)));
+                    before = next;
+                    ++pairs;
+                }
+            }
+        }
+        QVERIFY(pairs >= styles.size() * (styles.size() - 1));
+    }
+
+    // The style list's rows are 13 pixels high, and the list shows whole rows only.
+    void styleListRowsAreThirteenPixelsHigh_data() { styles_data(); }
+    void styleListRowsAreThirteenPixelsHigh()
+    {
+        QFETCH(QString, style);
+        ProgramFixture p;
+        p.start();
+        platform::setStyle(style);
+        p.f.click(p.f.w().SpeedButton1);
+        QListWidget* list = p.settings->ListBox1;
+        for (int row = 0; row < list->count(); ++row)
+            QCOMPARE(list->visualItemRect(list->item(row)).height(), 13);
+        const int shown = list->viewport()->height();
+        QVERIFY2(shown % 13 <= 1, qPrintable(QString::number(shown)));
+    }
+};
+
+QTEST_MAIN(TestWindowLooks)
+#include "tst_window_looks.moc"
