@@ -199,7 +199,8 @@ QLineEdit, QPlainTextEdit, QSpinBox, QListWidget {{
     selection-color: {highlightedText};
     selection-background-color: {highlight};
 }}
-QLineEdit {{ padding: 1px 2px; }}
+/* A masked password is drawn with small bullets (U+2022), so that ten fit the password field. */
+QLineEdit {{ padding: 1px 2px; lineedit-password-character: 8226; }}
 QSpinBox {{ padding: 1px 16px 1px 2px; }}
 QSpinBox::up-button, QSpinBox::down-button {{
     subcontrol-origin: padding;

@@ -197,6 +197,7 @@ private slots:
         QLineEdit* field = f.w().Edit1;
         QCOMPARE(field->echoMode(), QLineEdit::Password);
         field->setText(QStringLiteral("WWWWWWWWWW"));
+        QCOMPARE(field->displayText(), QString(10, QChar(0x2022)));
         QVERIFY(showsWhole(field));
         f.w().Edit1->findChild<QAction*>("passwordVisibilityToggle")->trigger();
         for (const char* password : {"Passwort12", "a1B2c3D4e5", "sommer2026"}) {

@@ -168,13 +168,16 @@ private slots:
             testing::writeFile(p.path("Styledat.txt"), style.toLatin1());
             p.start();
         };
+        // With a masked password in the field, whose dots each style draws.
         for (const QString& style : styles) {
             ProgramFixture p;
             start(p, style);
+            p.f.w().Edit1->setText(QStringLiteral("geheim"));
             fresh.insert(style, picture(&p.f.w()));
         }
         ProgramFixture p;
         start(p, styles.front());
+        p.f.w().Edit1->setText(QStringLiteral("geheim"));
         // Every ordered pair once: a, b, a, c, a, ... then b, c, b, d, b, ...
         QString before = styles.front();
         int pairs = 0;

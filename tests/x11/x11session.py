@@ -1,0 +1,249 @@
+"""The real program under a real X server, driven as a user drives it.
+
+Each test gets an X server of its own (Xvfb) with a window manager (openbox) and a German keyboard
+(setxkbmap de), and starts the program from a temporary program folder. Keys and clicks go
+through XTEST (xdotool), the clipboard is the X server's own (xclip). Controls are found where the
+user sees them: at their place in the window, or by a window's title.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD = os.environ.get("CHIFFROLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
+PROGRAM_FOLDER = os.path.join(BUILD, "program")
+TITLE = "Chiffrolan 1.02"
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(condition, seconds=10.0, what="condition"):
+    """Polls until condition() returns a true value, and returns it."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Timeout(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+class Display:
+    """An X server with a window manager and a German keyboard, for one test."""
+
+    def __init__(self):
+        self.processes = []
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.name)
+        for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY"):
+            self.env.pop(variable, None)
+        self.home = tempfile.mkdtemp(prefix="chiffrolan-x11-home-")
+        self.env["HOME"] = self.home
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
+        self.env["XDG_RUNTIME_DIR"] = self.home
+        self.run("setxkbmap", "de")
+        self.wm = self.spawn(["openbox", "--sm-disable"])
+        wait_for(lambda: self.query("wmctrl", "-m").returncode == 0, what="the window manager")
+
+    def spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def query(self, *argv, input=None):
+        return subprocess.run(argv, env=self.env, input=input, capture_output=True, timeout=30)
+
+    def run(self, *argv, input=None):
+        result = self.query(*argv, input=input)
+        if result.returncode != 0:
+            raise RuntimeError(f"{argv}: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode()
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # -- windows --------------------------------------------------------------------------------
+
+    def windows(self, title):
+        """The visible windows whose title is exactly this one."""
+        result = self.query("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
+        return [int(w) for w in result.stdout.split()]
+
+    def window(self, title, seconds=10.0):
+        return wait_for(lambda: (self.windows(title) or [None])[0], seconds, f"window '{title}'")
+
+    def geometry(self, window):
+        """The client area of a window: left, top, width, height on the screen. (xwininfo gives
+        the absolute place of a window that the window manager has put into a frame.)"""
+        values = {}
+        for line in self.run("xwininfo", "-id", str(window)).splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def activate(self, window):
+        self.run("xdotool", "windowactivate", "--sync", str(window))
+
+    # -- input ----------------------------------------------------------------------------------
+
+    def click(self, window, x, y, button=1):
+        """Clicks at a place of the window's client area."""
+        left, top, _, _ = self.geometry(window)
+        self.run("xdotool", "mousemove", "--sync", str(left + x), str(top + y))
+        self.settle(0.05)
+        self.run("xdotool", "click", str(button))
+        self.settle()
+
+    def key(self, *keys):
+        """Presses keys by their X names, e.g. "Return", "ctrl+a", "adiaeresis"."""
+        self.run("xdotool", "key", "--delay", "30", *keys)
+        self.settle()
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", "30", text)
+        self.settle()
+
+    def settle(self, seconds=0.15):
+        time.sleep(seconds)
+
+    # -- clipboard ------------------------------------------------------------------------------
+
+    def clipboard(self, target="UTF8_STRING"):
+        result = self.query("xclip", "-selection", "clipboard", "-o", "-t", target)
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard as another program does; xclip serves it until replaced."""
+        process = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"],
+                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        process.stdin.write(text.encode("utf-8"))
+        process.stdin.close()
+        self.processes.append(process)
+        wait_for(lambda: self.clipboard() == text, what="the clipboard")
+
+    def screenshot(self, path):
+        self.query("import", "-window", "root", path)
+
+
+class Program:
+    """The built program, started from a temporary program folder of its own."""
+
+    def __init__(self, display, files=None, updater=None):
+        self.display = display
+        self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
+        os.chmod(self.folder, 0o755)
+        for name in ("Chiffrolan", "Chiffrolan-Hilfe.chm"):
+            shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
+        for name, content in (files or {}).items():
+            with open(self.path(name), "wb") as file:
+                file.write(content)
+        if updater is not None:
+            with open(self.path("Update.Exe"), "wb") as file:
+                file.write(updater)
+            os.chmod(self.path("Update.Exe"), 0o755)
+        self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder)
+        self.window = display.window(TITLE)
+        display.activate(self.window)
+        display.settle(0.3)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def click(self, x, y):
+        self.display.click(self.window, x, y)
+
+    def width(self):
+        return self.display.geometry(self.window)[2]
+
+    def ended(self, seconds=5.0):
+        """Whether the process has ended within the time."""
+        try:
+            self.process.wait(seconds)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+# Where the user finds the main window's controls, as (x, y) of their middle in the client area.
+# The narrow window (410 wide) after start-up and after the mode "Zerkrypten".
+NEU = (90, 70)
+MODE_ENCRYPT = (195, 70)
+MODE_DECRYPT = (300, 70)
+SETTINGS_BUTTON = (375, 70)
+SPINNER_UP = (160, 124)
+BOTTOM_ROW_Y = 153 + 365 + 20
+QUIT = (200, BOTTOM_ROW_Y)
+COPY_TEXT = (350, BOTTOM_ROW_Y)
+RUN_ENCRYPT = (50, BOTTOM_ROW_Y)
+TEXT_AREA = (200, 300)
+
+
+def password_field(narrow=True, after_mode=True):
+    """The middle of the password field's text (away from its show/hide symbol)."""
+    left = 176 if after_mode else 171
+    return (left + 30, 129) if narrow else (360 + 30, 129)
+
+
+def eye(narrow=True, after_mode=True):
+    """The password field's show/hide symbol, at the field's right end."""
+    left = (176 if after_mode else 171) if narrow else 360
+    return (left + 104 - 14, 129)
+
+
+class X11TestCase(unittest.TestCase):
+    """A test with an X server of its own; the program is started by the test."""
+
+    def setUp(self):
+        self.display = Display()
+        self.programs = []
+
+    def tearDown(self):
+        if hasattr(self, "_outcome") and not all(
+                error is None for _, error in getattr(self._outcome, "errors", [])):
+            self.display.screenshot(os.path.join(BUILD, f"x11-failure-{self.id()}.png"))
+        for program in self.programs:
+            program.close()
+        self.display.close()
+
+    def start(self, **kwargs):
+        program = Program(self.display, **kwargs)
+        self.programs.append(program)
+        return program
