@@ -117,7 +117,7 @@ class Display:
     def click(self, window, x, y, button=1):
         """Clicks at a place of the window's client area."""
         left, top, _, _ = self.geometry(window)
-        self.run("xdotool", "mousemove", "--sync", str(left + x), str(top + y))
+        self.run("xdotool", "mousemove", str(left + x), str(top + y))
         self.settle(0.05)
         self.run("xdotool", "click", str(button))
         self.settle()
@@ -202,30 +202,54 @@ class Program:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-# Where the user finds the main window's controls, as (x, y) of their middle in the client area.
-# The narrow window (410 wide) after start-up and after the mode "Zerkrypten".
-NEU = (90, 70)
-MODE_ENCRYPT = (195, 70)
-MODE_DECRYPT = (300, 70)
-SETTINGS_BUTTON = (375, 70)
-SPINNER_UP = (160, 124)
-BOTTOM_ROW_Y = 153 + 365 + 20
-QUIT = (200, BOTTOM_ROW_Y)
-COPY_TEXT = (350, BOTTOM_ROW_Y)
-RUN_ENCRYPT = (50, BOTTOM_ROW_Y)
+# Where the user finds the main window's controls: the middle of each, in the client area.
+# Their places follow the window's two widths, narrow (410) and wide (680).
+TOP_ROW_Y = 70
+BOTTOM_ROW_Y = 579 - 61 + 8 + 12
+PASSWORD_ROW_Y = 129
+
+
+def neu(wide=False):
+    return (225 if wide else 90, TOP_ROW_Y)
+
+
+def mode_encrypt(wide=False):
+    return (330 if wide else 195, TOP_ROW_Y)
+
+
+def mode_decrypt(wide=False):
+    return (435 if wide else 300, TOP_ROW_Y)
+
+
+def settings_button(wide=False):
+    return (510 if wide else 375, TOP_ROW_Y)
+
+
+def bottom_button(index, wide=False):
+    """The bottom row: 0 "Zerkrypten", 1 "Entschlüsseln", 2 "Beenden", 3 "Hilfe",
+    4 "Text kopieren"."""
+    lefts = (150, 225, 300, 375, 450) if wide else (15, 90, 165, 240, 315)
+    return (lefts[index] + 35, BOTTOM_ROW_Y)
+
+
+def password_field(wide=False):
+    """The password field, left of its show/hide symbol (after a mode button)."""
+    return ((360 if wide else 176) + 30, PASSWORD_ROW_Y)
+
+
+def eye(wide=False):
+    """The password field's show/hide symbol, at the field's right end."""
+    return ((360 if wide else 176) + 104 - 14, PASSWORD_ROW_Y)
+
+
+def spinner_up(wide=False):
+    return ((290 if wide else 115) + 48, 123)
+
+
 TEXT_AREA = (200, 300)
 
-
-def password_field(narrow=True, after_mode=True):
-    """The middle of the password field's text (away from its show/hide symbol)."""
-    left = 176 if after_mode else 171
-    return (left + 30, 129) if narrow else (360 + 30, 129)
-
-
-def eye(narrow=True, after_mode=True):
-    """The password field's show/hide symbol, at the field's right end."""
-    left = (176 if after_mode else 171) if narrow else 360
-    return (left + 104 - 14, 129)
+# The settings window's "Update" button, in its client area.
+UPDATE_BUTTON = (136 + 37, 237 + 6 + 12)
 
 
 class X11TestCase(unittest.TestCase):
