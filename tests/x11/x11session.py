@@ -92,7 +92,7 @@ class Display:
     # -- windows --------------------------------------------------------------------------------
 
     def windows(self, title):
-        """The visible windows whose title is exactly this one."""
+        """The visible windows whose whole title matches this (regular expression)."""
         result = self.query("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
         return [int(w) for w in result.stdout.split()]
 

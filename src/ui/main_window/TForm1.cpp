@@ -5,6 +5,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/KeyCharacter.h"
 #include "platform/PushButton.h"
+#include "platform/SecretClipboard.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
@@ -260,6 +261,9 @@ void TForm1::buildDesign()
 
     setTabOrders();
     makeAccessible(*this);
+    bindShortcuts();
+    m_copiedPassword =
+        new platform::SecretClipboard(platform::SecretClipboard::DefaultLifetime, this);
     alignBands();
 
     platform::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

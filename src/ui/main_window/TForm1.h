@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+namespace platform {
+class SecretClipboard;
+}
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -101,6 +105,7 @@ private:
     enum class Button2Rule { OwnWidth, Button3Width };
 
     void buildDesign();
+    void bindShortcuts();
     void setTabOrders();
     void setWindowWidth(int width);
     void placeButtonRows(Button2Rule rule);
@@ -113,4 +118,6 @@ private:
     void togglePasswordVisibility();
 
     bool m_runningMemo1Enter = false;
+    // The copied password, taken off the clipboard again after a while.
+    platform::SecretClipboard* m_copiedPassword = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "codec/PasswordRules.h"
 #include "platform/Messages.h"
+#include "platform/SecretClipboard.h"
 #include "platform/StyleManager.h"
 #include "ui/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
@@ -10,7 +11,6 @@
 #include "ui/settings_window/TForm2.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -55,9 +55,11 @@ void TForm1::SpeedButton3Click(QObject* /*Sender*/)
     r_taste = 0;
 }
 
+// "Passw. kopieren": on the clipboard as a secret, which clipboard managers keep out of their
+// history and which is taken off again after ten seconds.
 void TForm1::SpeedButton4Click(QObject* /*Sender*/)
 {
-    QGuiApplication::clipboard()->setText(Edit1->text());
+    m_copiedPassword->copy(Edit1->text());
 }
 
 // The settings button: the style list filled without repeats, the window shown beside this one.

@@ -7,6 +7,7 @@
 #include "platform/StyleManager.h"
 #include "platform/UpdaterLaunch.h"
 #include "ui/main_window/MainWindowTexts.h"
+#include "ui/main_window/Shortcuts.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/SettingsFiles.h"
 
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -101,6 +103,13 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     ListBox1->viewport()->installEventFilter(this);
     platform::bindHandler(ListBox1, &QListWidget::itemDoubleClicked, this,
                           &TForm2::ListBox1DblClick);
+    // Escape closes the window as "Schliessen" does; Ctrl+Q ends the program from here too.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button2,
+            &QPushButton::click);
+    connect(new QShortcut(mainwindow::shortcuts::Quit, this), &QShortcut::activated, this, [] {
+        if (Form1 && Form1->Button5->isEnabled())
+            Form1->Button5->click();
+    });
     platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     platform::bindHandler(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
 }
