@@ -8,6 +8,8 @@ packages=(
     libchm-dev fp-utils fonts-wine
     desktop-file-utils appstream
     clang libclang-rt-14-dev
+    dpkg-dev file lintian
+    xvfb xdotool imagemagick
 )
 
 missing=()
