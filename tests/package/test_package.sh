@@ -8,11 +8,12 @@
 # It installs into the real /usr: it refuses to run where a chiffrolan package or any of its files
 # is there already, and removes what it installed on every way out. Needs root (exit 77: skipped).
 #
-#   test_package.sh <cpack> <build folder>
+#   test_package.sh <cpack> <build folder> <source folder>
 set -eu
 
 cpack=$1
 build=$2
+source=$3
 deb=chiffrolan_1.02-1_amd64.deb
 nobody=65534
 
@@ -162,23 +163,37 @@ start() {
     [ -n "$window" ] || fail "kein Hauptfenster: $(cat "$work/program.log")"
     [ "$(readlink "/proc/$program/exe")" = /usr/lib/chiffrolan/Chiffrolan ] ||
         fail "gestartet wurde $(readlink "/proc/$program/exe")"
-    sleep 1 # the first paint
 }
 stop() {
     kill "$program"
     wait "$program" 2>/dev/null || true
     program=
 }
-# The colour of one pixel of the main window's text view, which each style paints its own way;
-# left of where the settings window, centred on the screen, may cover it.
+# The colour of one pixel of the main window's text view, left of where the settings window,
+# centred on the screen, may cover it.
 viewColour() {
     import -window "$window" -crop 1x1+20+480 -depth 8 txt:- 2>/dev/null |
-        grep -o '#[0-9A-Fa-f]\{6\}' | head -1
+        grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr 'A-F' 'a-f'
+}
+# A style paints the text view in its palette's base colour.
+baseColour() {
+    file=$(grep -l "\"name\": \"$1\"" "$source"/resources/styles/*.json)
+    sed -n 's/^ *"Base": "\(#[0-9a-fA-F]\{6\}\)".*/\1/p' "$file" | head -1 | tr 'A-F' 'a-f'
+}
+# Waits until the text view shows the style's colour, as soon as the window is painted.
+showsStyle() {
+    expected=$(baseColour "$1")
+    [ -n "$expected" ] || fail "keine Grundfarbe für $1"
+    tries=0
+    until [ "$(viewColour)" = "$expected" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -le 50 ] || fail "$2: das Fenster zeigt $(viewColour), nicht $1 ($expected)"
+        sleep 0.2
+    done
 }
 
 start
-first=$(viewColour)
-[ -n "$first" ] || fail "kein Bildpunkt vom Fenster"
+showsStyle "Lavender Classico" "beim ersten Start"
 [ ! -e "$home/.config" ] || fail "der Start legte ~/.config an"
 
 # The settings button, then the style list's first row, "Amethyst Kamri" (the list starts at
@@ -193,9 +208,7 @@ until [ "$(cat "$settings/Styledat.txt" 2>/dev/null)" = "Amethyst Kamri" ]; do
     [ "$tries" -le 50 ] || fail "Styledat.txt: '$(cat "$settings/Styledat.txt" 2>/dev/null)'"
     sleep 0.1
 done
-sleep 1
-chosen=$(viewColour)
-[ "$chosen" != "$first" ] || fail "der Style änderte das Fenster nicht ($first)"
+showsStyle "Amethyst Kamri" "nach der Wahl"
 
 # The settings folder: the user's own, made by the save, closed to others.
 for folder in "$home/.config" "$settings"; do
@@ -206,8 +219,7 @@ done
 # The next start comes up in the chosen style.
 stop
 start
-again=$(viewColour)
-[ "$again" = "$chosen" ] || fail "nach dem Neustart $again statt $chosen: der Style ging verloren"
+showsStyle "Amethyst Kamri" "nach dem Neustart"
 stop
 [ "$(cat "$settings/Styledat.txt")" = "Amethyst Kamri" ] || fail "Styledat.txt änderte sich beim Start"
 programFolder | cmp -s - "$work/folder.before" || fail "der Programmordner änderte sich"
