@@ -235,7 +235,7 @@ status=$(dpkg-query -W -f='${db:Status-Status}' chiffrolan 2>/dev/null || true)
 [ -z "$status" ] || [ "$status" = not-installed ] || fail "nach dem Entfernen: Status $status"
 while read -r path; do
     [ -d "$path" ] && [ ! -L "$path" ] && continue # shared folders such as /usr/share/icons
-    [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path blieb nach dem Entfernen"
+    if [ -e "$path" ] || [ -L "$path" ]; then fail "$path blieb nach dem Entfernen"; fi
 done <"$work/installed"
 leftovers=$(find /usr -iname '*chiffrolan*' 2>/dev/null | head -5)
 [ -z "$leftovers" ] || fail "nach dem Entfernen blieb: $leftovers"
