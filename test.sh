@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 scripts/build.sh build
-ctest --test-dir build --output-on-failure --timeout 600
+ctest --test-dir build --output-on-failure --timeout 600 --label-exclude package
+# The Debian package from the same build: packed, installed into /usr, run, removed.
+ctest --test-dir build --output-on-failure --label-regex package
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitizer_tests() {

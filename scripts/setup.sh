@@ -8,6 +8,7 @@ packages=(
     libchm-dev fp-utils fonts-wine
     desktop-file-utils appstream
     clang libclang-rt-14-dev
+    dpkg-dev file lintian imagemagick
     python3 xvfb xdotool xclip x11-xkb-utils x11-utils openbox wmctrl
 )
 

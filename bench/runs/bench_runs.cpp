@@ -77,6 +77,7 @@ public:
     {
         resetGlobals();
         lpf = m_folder.path() + u'/';
+        settingsFolder = lpf;
         version = QStringLiteral("1.02");
         platform::messages::setTestHook([](const platform::messages::Message&) {});
         m_window = std::make_unique<TForm1>();

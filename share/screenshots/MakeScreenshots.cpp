@@ -52,6 +52,7 @@ int main(int argc, char** argv)
     // A program folder of its own, with the help file present so that the start is the usual one.
     QTemporaryDir folder;
     lpf = folder.path() + u'/';
+    settingsFolder = lpf;
     version = QStringLiteral("1.02");
     QFile(lpf + QStringLiteral("Chiffrolan-Hilfe.chm")).open(QIODevice::WriteOnly);
 

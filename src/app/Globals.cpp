@@ -1,8 +1,11 @@
 #include "app/Globals.h"
 
+#include "storage/SettingsFolder.h"
+
 #include <QCoreApplication>
 
 QString lpf;
+QString settingsFolder;
 QString version;
 QString chmFile;
 QString Style;
@@ -24,12 +27,15 @@ void initialiseProgramGlobals()
     lpf = QCoreApplication::applicationDirPath();
     if (!lpf.endsWith(u'/'))
         lpf += u'/';
+    // A real attempt to write, made once: the answer holds for the whole run.
+    settingsFolder = storage::chooseSettingsFolder(lpf, QProcessEnvironment::systemEnvironment());
     version = QStringLiteral("1.02");
 }
 
 void resetGlobals()
 {
     lpf.clear();
+    settingsFolder.clear();
     version.clear();
     chmFile.clear();
     Style.clear();

@@ -11,8 +11,11 @@ class TForm2;
 // The program's shared state. Each global lives from start-up to the end of the process; strings
 // start empty and numbers at 0 unless set below.
 
-// The program folder, with its trailing '/'. Every file of the program is this folder and a name.
+// The program folder, with its trailing '/': the help file, the updater and Alphabet.txt.
 extern QString lpf;
+// The folder of the settings record and the style file, with its trailing '/': the program folder
+// when the user may write there, the user's own configuration folder otherwise. Chosen at start.
+extern QString settingsFolder;
 // "1.02", shown behind the title.
 extern QString version;
 // The help file's path, kept for the check at start-up.
@@ -40,7 +43,7 @@ extern TForm2* Form2;
 // The settings record in memory.
 extern storage::dateien datei;
 
-// Sets the program folder from the executable's folder and the version text.
+// Sets the program folder from the executable's folder, the settings folder and the version text.
 void initialiseProgramGlobals();
 // Returns every global to its value at process start; for tests.
 void resetGlobals();

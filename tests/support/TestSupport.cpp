@@ -40,6 +40,28 @@ int runUnprivileged(const std::function<int()>& check)
     return WEXITSTATUS(status);
 }
 
+ActingAsNobody::ActingAsNobody()
+{
+    if (::geteuid() != 0)
+        return;
+    m_groups.resize(static_cast<std::size_t>(::getgroups(0, nullptr)));
+    m_groups.resize(static_cast<std::size_t>(::getgroups(int(m_groups.size()), m_groups.data())));
+    m_active = ::setgroups(0, nullptr) == 0 && ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+}
+
+ActingAsNobody::~ActingAsNobody()
+{
+    if (::geteuid() == Nobody && ::seteuid(0) == 0) {
+        ::setegid(0);
+        ::setgroups(m_groups.size(), m_groups.data());
+    }
+}
+
+bool ActingAsNobody::ok() const
+{
+    return m_active || ::geteuid() != 0;
+}
+
 void openToEveryone(const QString& path, int mode)
 {
     ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <sys/types.h>
+#include <vector>
 
 namespace testing {
 
@@ -31,6 +33,27 @@ int runUnprivileged(const std::function<int()>& check);
 
 // Makes a folder (and its files) usable by the unprivileged child.
 void openToEveryone(const QString& path, int mode);
+
+// While it lives, the process acts as the user "nobody" (its effective ids only), so that the
+// permission bits apply although the tests run as root; the windows stay in this process. Does
+// nothing when the process is not root: the bits apply already.
+class ActingAsNobody
+{
+public:
+    static constexpr uid_t Nobody = 65534;
+
+    ActingAsNobody();
+    ~ActingAsNobody();
+    ActingAsNobody(const ActingAsNobody&) = delete;
+    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
+
+    // False when the process is root and could not give up its rights.
+    bool ok() const;
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_active = false;
+};
 
 // While it lives, no file can grow beyond `bytes`: a write past it fails (as on a full disk).
 class FileSizeLimit

@@ -22,6 +22,7 @@ public:
     {
         resetGlobals();
         lpf = m_dir.path() + u'/';
+        settingsFolder = lpf;
         version = QStringLiteral("1.02");
     }
     ~MainWindowFixture() { close(); }

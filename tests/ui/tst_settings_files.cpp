@@ -52,6 +52,7 @@ private slots:
         resetGlobals();
         m_dir = std::make_unique<QTemporaryDir>();
         lpf = m_dir->path() + u'/';
+        settingsFolder = lpf;
     }
     void cleanup()
     {

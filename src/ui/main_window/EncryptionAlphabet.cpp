@@ -9,10 +9,16 @@
 
 namespace mainwindow {
 
-std::variant<QString, AlphabetRefusal> encryptionAlphabet(const QString& programFolder)
+std::variant<QString, AlphabetRefusal> encryptionAlphabet(const QStringList& folders)
 {
-    const QString path = programFolder + QStringLiteral("Alphabet.txt");
-    const auto file = storage::readAlphabetFile(path);
+    QString path;
+    std::optional<storage::AlphabetFile> file;
+    for (const QString& folder : folders) {
+        path = folder + QStringLiteral("Alphabet.txt");
+        file = storage::readAlphabetFile(path);
+        if (file)
+            break;
+    }
     if (!file)
         return QString::fromStdU16String(std::u16string(codec::EncryptionAlphabet));
     if (file->errorCode != 0)

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "codec/TextRuns.h"
 #include "platform/Messages.h"
+#include "storage/SettingsFolder.h"
 #include "ui/U16.h"
 #include "ui/main_window/EncryptionAlphabet.h"
 #include "ui/main_window/MainWindowTexts.h"
@@ -45,7 +46,7 @@ private:
 // The alphabet in force, or nothing after telling the user why the alphabet file cannot serve.
 std::optional<QString> alphabetOrRefusal()
 {
-    auto alphabet = mainwindow::encryptionAlphabet(lpf);
+    auto alphabet = mainwindow::encryptionAlphabet(storage::alphabetFolders(lpf, settingsFolder));
     if (auto* refusal = std::get_if<mainwindow::AlphabetRefusal>(&alphabet)) {
         platform::messages::showMessage(refusal->message);
         return std::nullopt;

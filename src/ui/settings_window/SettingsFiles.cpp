@@ -4,6 +4,7 @@
 #include "codec/LineText.h"
 #include "platform/StyleManager.h"
 #include "storage/FileError.h"
+#include "storage/SettingsFolder.h"
 #include "storage/SettingsRecordFile.h"
 #include "storage/StyleFile.h"
 #include "ui/U16.h"
@@ -16,6 +17,14 @@ namespace {
 // True while the create runs its save: that save must not create again, whatever it finds.
 bool creatingRecordFile = false;
 
+// A settings folder of the user's own is made only when a save needs it. The program folder is
+// never made: a save there fails when it is gone.
+void makeSettingsFolderForSave()
+{
+    if (settingsFolder != lpf)
+        storage::makeSettingsFolder(settingsFolder);
+}
+
 QString trimmedAlphabet(const QString& alphabet)
 {
     return qstr(codec::TrimLine(u16(alphabet)));
@@ -25,7 +34,7 @@ QString trimmedAlphabet(const QString& alphabet)
 
 QString settingsRecordPath()
 {
-    return lpf + QStringLiteral("Einst.Dat");
+    return settingsFolder + QStringLiteral("Einst.Dat");
 }
 
 void dateneingabe_lesen(QObject* /*Sender*/)
@@ -55,6 +64,7 @@ void dateneingabe_anlegen(QObject* Sender)
 {
     const QString path = settingsRecordPath();
     creatingRecordFile = true;
+    makeSettingsFolderForSave();
     const bool created = storage::createRecordFile(path);
     dateneingabe_speichern(Sender);
     creatingRecordFile = false;
@@ -66,7 +76,7 @@ void dateneingabe_anlegen(QObject* Sender)
 
 QString styleFilePath()
 {
-    return lpf + QStringLiteral("Styledat.txt");
+    return settingsFolder + QStringLiteral("Styledat.txt");
 }
 
 void style_lesen()
@@ -89,6 +99,7 @@ void style_speichern()
         return;
     }
     try {
+        makeSettingsFolderForSave();
         storage::writeStyleFile(path, Style);
     } catch (const storage::FileError&) {
         // No style file yet, and none can be made here: the style stays for this run.

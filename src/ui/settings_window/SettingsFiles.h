@@ -7,7 +7,7 @@ class QString;
 // them before the settings window exists. None of them shows anything: every file error is
 // swallowed, and the program goes on.
 
-// The path of the settings record file in the program folder.
+// The path of the settings record file in the settings folder.
 QString settingsRecordPath();
 
 // Loads `datei` from the settings record file if there is one; a short file replaces only the
@@ -19,7 +19,7 @@ void dateneingabe_speichern(QObject* Sender);
 // Creates the missing file, then saves.
 void dateneingabe_anlegen(QObject* Sender);
 
-// The path of the style file in the program folder.
+// The path of the style file in the settings folder.
 QString styleFilePath();
 // Reads the saved style into `Style` and applies it; without a style file, "Lavender Classico".
 // A file that cannot be read or names no style raises its error to the caller.
