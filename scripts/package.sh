@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package chiffrolan_1.02-1_amd64.deb from this source tree in one go: installs
+# Builds the Debian package chiffrolan_<version>-1_amd64.deb from this source tree in one go: installs
 # what is missing, builds the program in a folder of its own (build-deb) with Debian's compiler
 # flags, packs what `cmake --install` installs, and checks the package with lintian.
 #
@@ -22,9 +22,12 @@ cmake --build "$dir" --parallel "$(nproc)"
 rm -rf "$dir/package"
 (cd "$dir" && cpack -G DEB -B "$PWD/package")
 
-deb=chiffrolan_1.02-1_amd64.deb
+# The one package CPack made, named by the project's version.
+debs=("$dir"/package/chiffrolan_*-1_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "kein Paket gemacht" >&2; exit 1; }
+deb=$(basename "${debs[0]}")
 mkdir -p "$out"
-cp "$dir/package/$deb" "$out/"
+cp "${debs[0]}" "$out/"
 # Errors fail the build; warnings are shown.
 lintian --fail-on error "$out/$deb"
 echo "Paket: $out/$deb"

@@ -4,11 +4,11 @@
 // the same process: the codec over the whole text, and setPlainText of the result into the empty
 // view. With --peak-memory, the program instead does one encryption and one decryption run as a
 // user would and prints the process's peak memory divided by the text's size in UTF-16.
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "codec/TextRuns.h"
 #include "platform/Messages.h"
 #include "support/BenchSupport.h"
-#include "ui/U16.h"
+#include "storage/U16.h"
 #include "ui/main_window/TForm1.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +78,7 @@ public:
         resetGlobals();
         lpf = m_folder.path() + u'/';
         settingsFolder = lpf;
-        version = QStringLiteral("1.02");
+        version = programVersion();
         platform::messages::setTestHook([](const platform::messages::Message&) {});
         m_window = std::make_unique<TForm1>();
         platform::messages::setTestHook([](const platform::messages::Message& message) {

@@ -4,7 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen chiffrolan_screenshots <folder>
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     lpf = folder.path() + u'/';
     settingsFolder = lpf;
-    version = QStringLiteral("1.02");
+    version = programVersion();
     QFile(lpf + QStringLiteral("Chiffrolan-Hilfe.chm")).open(QIODevice::WriteOnly);
 
     // Any message box would spoil the pictures: report it and stop.

@@ -1,38 +1,50 @@
-#include "app/Globals.h"
+#include "app/WindowWiring.h"
+#include "globals/Globals.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/StyleManager.h"
+#include "storage/FixedNames.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
+#include <QDirIterator>
 #include <QIcon>
 #include <QScreen>
+
+namespace {
+
+// The program's icon in every size compiled in, for the windows and the task bar.
+QIcon programIcon()
+{
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons/hicolor"),
+                          {QStringLiteral(CHIFFROLAN_APP_ID ".png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        icon.addFile(pictures.next());
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     platform::Application application(argc, argv);
-    // The windows show the program's icon, and the desktop matches them to the menu entry.
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(
-            QStringLiteral(":/icons/hicolor/%1x%1/apps/" CHIFFROLAN_APP_ID ".png").arg(size),
-            QSize(size, size));
-    application.setWindowIcon(icon);
+    application.setWindowIcon(programIcon());
+    // The desktop matches the windows to the menu entry by it.
     application.setDesktopFileName(QStringLiteral(CHIFFROLAN_APP_ID));
     initialiseProgramGlobals();
     platform::registerTahoma();
-    platform::trySetStyle(QStringLiteral("Lavender Classico"));
+    platform::trySetStyle(storage::names::DefaultStyle);
 
     // Creating the main window runs its start-up sequence.
     TForm1 mainWindow;
     // The settings window stays hidden until the user opens it.
     TForm2 settingsWindow;
-    Form2 = &settingsWindow;
+    const WindowWiring wiring(mainWindow, settingsWindow);
 
     if (const QScreen* screen = mainWindow.screen())
         mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
     mainWindow.show();
-    const int result = application.exec();
-    Form2 = nullptr;
-    return result;
+    return application.exec();
 }

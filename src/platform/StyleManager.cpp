@@ -4,6 +4,8 @@
 #include "platform/StyleNotFound.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +14,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -21,34 +22,34 @@ namespace {
 
 constexpr QStringView systemStyle = u"Windows";
 
+// A style compiled in: its name, and the resources ":/styles/<file>.json" (its palette, which
+// also holds its name) and ":/styles/<file>.qss" (its style sheet).
 struct CompiledStyle
 {
-    QStringView name;
-    QStringView file; // resources ":/styles/<file>.json" and ":/styles/<file>.qss"
+    QString name;
+    QString file;
 };
 
-constexpr std::array<CompiledStyle, 20> compiledStyles{{
-    {u"Amethyst Kamri", u"amethyst_kamri"},
-    {u"Aqua Graphite", u"aqua_graphite"},
-    {u"Aqua Light Slate", u"aqua_light_slate"},
-    {u"Auric", u"auric"},
-    {u"Carbon", u"carbon"},
-    {u"Cyan Dusk", u"cyan_dusk"},
-    {u"Emerald Light Slate", u"emerald_light_slate"},
-    {u"Glossy", u"glossy"},
-    {u"Golden Graphite", u"golden_graphite"},
-    {u"Iceberg Classico", u"iceberg_classico"},
-    {u"Lavender Classico", u"lavender_classico"},
-    {u"Light", u"light"},
-    {u"Luna", u"luna"},
-    {u"Obsidian", u"obsidian"},
-    {u"Onyx Blue", u"onyx_blue"},
-    {u"Ruby Graphite", u"ruby_graphite"},
-    {u"Sapphire Kamri", u"sapphire_kamri"},
-    {u"Silver", u"silver"},
-    {u"Slate Classico", u"slate_classico"},
-    {u"Windows10", u"windows10"},
-}};
+// Every style the resources hold, read once from their palettes' names.
+const QList<CompiledStyle>& compiledStyles()
+{
+    static const QList<CompiledStyle> styles = [] {
+        QList<CompiledStyle> found;
+        const QDir folder(QStringLiteral(":/styles"));
+        for (const QFileInfo& palette :
+             folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile resource(palette.filePath());
+            if (!resource.open(QIODevice::ReadOnly))
+                continue;
+            const QString name =
+                QJsonDocument::fromJson(resource.readAll()).object().value(u"name").toString();
+            if (!name.isEmpty())
+                found.append({name, palette.completeBaseName()});
+        }
+        return found;
+    }();
+    return styles;
+}
 
 // The look of "Windows": the widget style and palette the application had before the first style
 // was set.
@@ -148,7 +149,7 @@ void applyByName(const QString& name)
     if (name == systemStyle) {
         apply(startLook().styleName, startLook().palette, QString());
     } else {
-        const auto style = std::find_if(compiledStyles.begin(), compiledStyles.end(),
+        const auto style = std::find_if(compiledStyles().begin(), compiledStyles().end(),
                                         [&name](const CompiledStyle& s) { return s.name == name; });
         // Both are read before anything changes, so broken data leaves the style in force.
         const QPalette palette = loadPalette(style->file);
@@ -174,8 +175,8 @@ bool applyIfKnown(const QString& requested)
 QStringList styleNames()
 {
     QStringList names{systemStyle.toString()};
-    for (const CompiledStyle& style : compiledStyles)
-        names.append(style.name.toString());
+    for (const CompiledStyle& style : compiledStyles())
+        names.append(style.name);
     return names;
 }
 

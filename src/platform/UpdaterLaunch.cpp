@@ -1,5 +1,8 @@
 #include "platform/UpdaterLaunch.h"
 
+#include "storage/FileError.h"
+#include "storage/FixedNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -25,23 +28,16 @@ struct Failure
     int error;
 };
 
+// The code of a failed step: the file errors' codes, and the updater's own where they differ. The
+// updater's codes are those of a failed start, all of them 32 or less.
 int codeFor(Step step, int error)
 {
-    switch (error) {
-    case ENOENT:
-        return step == Step::Folder ? 3 : 2; // a missing working folder is "folder not found"
-    case ENOTDIR:
-        return 3;
-    case EACCES:
-    case EPERM:
-        return 5;
-    case ENOMEM:
-        return 8;
-    case ENOEXEC:
-        return 11;
-    default:
-        return 31;
-    }
+    if (step == Step::Folder && error == ENOENT)
+        return 3; // a missing working folder is "folder not found"
+    if (error == ENOEXEC)
+        return 11; // not a program
+    const int code = storage::FileError::codeFromErrno(error);
+    return code <= 32 ? code : 31;
 }
 
 // Only async-signal-safe calls between fork and exec: the parent is multi-threaded.
@@ -78,7 +74,7 @@ int launchUpdater(const QString& programFolder)
     // Everything the children need is prepared here: after fork they may not allocate.
     const QByteArray folder = QFile::encodeName(programFolder);
     const QByteArray program = QFile::encodeName(
-        QFileInfo(programFolder + QStringLiteral("Update.Exe")).absoluteFilePath());
+        QFileInfo(programFolder + storage::names::Updater).absoluteFilePath());
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)

@@ -1,13 +1,11 @@
 #include "storage/SettingsRecordFile.h"
 
-#include <QFileInfo>
+#include "storage/FileTest.h"
+
+#include <QFile>
+#include <fcntl.h>
 
 namespace storage {
-
-bool fileExists(const QString& path)
-{
-    return QFileInfo(path).isFile();
-}
 
 LoadResult loadRecord(const QString& path, dateien& record)
 {
@@ -36,18 +34,14 @@ bool createRecordFile(const QString& path)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
-RecordSaver::RecordSaver(const QString& path) : m_path(path), m_file(path) {}
+RecordSaver::RecordSaver(const QString& path)
+    : m_file(path, {.existingAccess = O_RDWR, .inPlaceWithoutTemporaryFile = false})
+{
+}
 
 bool RecordSaver::open()
 {
-    // The temporary file would replace even a file the user made read-only: refuse that first.
-    QFile existing(m_path);
-    if (!existing.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
-    existing.close();
-    // Unbuffered, so that a short write shows in the count: a buffered QSaveFile commits a file
-    // cut short by a full disk or a size limit as if it were whole.
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return m_file.open() == 0;
 }
 
 bool RecordSaver::write(const dateien& record)
@@ -55,13 +49,8 @@ bool RecordSaver::write(const dateien& record)
     dateien onDisk = record;
     onDisk.code.clear(); // the password never reaches the disk
     const RecordImage image = imageOf(onDisk);
-    const qint64 written =
-        m_file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(RecordSize));
-    if (written != static_cast<qint64>(RecordSize)) {
-        m_file.cancelWriting(); // the temporary file goes, the old file stays
-        return false;
-    }
-    return m_file.commit();
+    return m_file.commit(QByteArrayView(reinterpret_cast<const char*>(image.data()),
+                                        static_cast<qsizetype>(RecordSize))) == 0;
 }
 
 } // namespace storage

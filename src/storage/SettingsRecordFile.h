@@ -1,17 +1,12 @@
 #pragma once
 
 #include "storage/Dateien.h"
+#include "storage/FileReplacement.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 // The settings record file: exactly one 1960-byte record, no header.
 namespace storage {
-
-// The file test of the program's files: a regular file, or a link to one. A folder or a link
-// without target does not count.
-bool fileExists(const QString& path);
 
 enum class LoadResult {
     Missing, // no file: the record is unchanged
@@ -29,8 +24,9 @@ LoadResult loadRecord(const QString& path, dateien& record);
 bool createRecordFile(const QString& path);
 
 // Saves a record in two steps, so that the caller can act between a successful open and the write.
-// The write goes to a temporary file that replaces the old one only when it is complete: a failed
-// save leaves the old file as it was.
+// The file is replaced as a whole (FileReplacement): a failed save leaves the old file as it was.
+// Its format asks for a file that may be read and written; where no temporary file can be made
+// beside it, the save is refused rather than written in place.
 class RecordSaver
 {
 public:
@@ -42,8 +38,7 @@ public:
     bool write(const dateien& record);
 
 private:
-    QString m_path;
-    QSaveFile m_file;
+    FileReplacement m_file;
 };
 
 } // namespace storage

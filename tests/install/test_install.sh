@@ -6,12 +6,13 @@
 # cannot write the program folder. The program takes no command line, so "started" means: after
 # two seconds the process is still running, and it is the installed executable.
 #
-#   test_install.sh <cmake> <build folder> <source folder>
+#   test_install.sh <cmake> <build folder> <source folder> <icon sizes>
 set -eu
 
 cmake=$1
 build=$2
 source=$3
+iconSizes=$4
 id=de.chiffrolan.Chiffrolan
 
 fail() {
@@ -52,7 +53,7 @@ done
 pngSize() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'
 }
-for size in 16 24 32 48 64 128 256; do
+for size in $iconSizes; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     [ -f "$png" ] || fail "Symbol ${size}x${size} fehlt"
     [ "$(pngSize "$png")" = "${size}x${size}" ] || fail "Symbol ${size}x${size} ist $(pngSize "$png") groß"

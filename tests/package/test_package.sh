@@ -8,13 +8,14 @@
 # It installs into the real /usr: it refuses to run where a chiffrolan package or any of its files
 # is there already, and removes what it installed on every way out. Needs root (exit 77: skipped).
 #
-#   test_package.sh <cpack> <build folder> <source folder>
+#   test_package.sh <cpack> <build folder> <source folder> <version>
 set -eu
 
 cpack=$1
 build=$2
 source=$3
-deb=chiffrolan_1.02-1_amd64.deb
+version=$4
+deb=chiffrolan_${version}-1_amd64.deb
 nobody=65534
 
 fail() {
@@ -96,7 +97,7 @@ for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libchm1 libstdc++6; d
 done
 [ "$(dpkg-deb -f "$package" Recommends)" = fonts-wine ] ||
     fail "Recommends: $(dpkg-deb -f "$package" Recommends)"
-[ "$(dpkg-deb -f "$package" Version)" = 1.02-1 ] || fail "Version $(dpkg-deb -f "$package" Version)"
+[ "$(dpkg-deb -f "$package" Version)" = "${version}-1" ] || fail "Version $(dpkg-deb -f "$package" Version)"
 
 # lintian: no error, and no warning beyond the one this package keeps on purpose (it is not meant
 # for Debian's archive, so its first upload closes no request-for-packaging bug).

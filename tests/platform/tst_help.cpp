@@ -1,6 +1,7 @@
 #include "platform/ChmFile.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
+#include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Messages.h"
+#include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 #include "platform/StyleManager.h"
 #include "platform/StyleNotFound.h"
+#include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

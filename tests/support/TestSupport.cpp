@@ -10,17 +10,6 @@
 
 namespace testing {
 
-MessageRecorder::MessageRecorder()
-{
-    platform::messages::setTestHook(
-        [this](const platform::messages::Message& message) { m_messages.append(message); });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    platform::messages::setTestHook({});
-}
-
 int runUnprivileged(const std::function<int()>& check)
 {
     if (geteuid() != 0)

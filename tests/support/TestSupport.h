@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Messages.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,22 +8,6 @@
 #include <vector>
 
 namespace testing {
-
-// Records every message box instead of showing it, while it lives.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
-    const QList<platform::messages::Message>& messages() const { return m_messages; }
-    void clear() { m_messages.clear(); }
-
-private:
-    QList<platform::messages::Message> m_messages;
-};
 
 // Runs `check` in a child process without root's rights, so that permission bits apply, and
 // returns its result; 255 if the child could not be run or died. Run directly when not root.

@@ -16,7 +16,8 @@ import unittest
 
 BUILD = os.environ.get("CHIFFROLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
 PROGRAM_FOLDER = os.path.join(BUILD, "program")
-TITLE = "Chiffrolan 1.02"
+# The main window: the program's name and its version.
+TITLE = r"Chiffrolan [0-9.]+"
 
 
 class Timeout(AssertionError):

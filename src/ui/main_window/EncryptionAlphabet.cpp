@@ -4,7 +4,8 @@
 #include "codec/Alphabets.h"
 #include "storage/AlphabetFile.h"
 #include "storage/FileError.h"
-#include "ui/U16.h"
+#include "storage/FixedNames.h"
+#include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 
 namespace mainwindow {
@@ -14,7 +15,7 @@ std::variant<QString, AlphabetRefusal> encryptionAlphabet(const QStringList& fol
     QString path;
     std::optional<storage::AlphabetFile> file;
     for (const QString& folder : folders) {
-        path = folder + QStringLiteral("Alphabet.txt");
+        path = folder + storage::names::AlphabetFile;
         file = storage::readAlphabetFile(path);
         if (file)
             break;

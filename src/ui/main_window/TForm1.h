@@ -62,6 +62,9 @@ public:
     QPushButton* Button8;
     QLabel* Panel4;
 
+    // Shows the name of the style in force in the style line.
+    void showStyle(const QString& name);
+
     // Event handlers.
     void FormCreate(QObject* Sender);
     void Button1Click(QObject* Sender);
@@ -80,6 +83,10 @@ public:
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
     void SpeedButton4Click(QObject* Sender);
+
+signals:
+    // The settings button: the settings window is to open.
+    void settingsRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,6 @@
 #include "ui/main_window/TForm1.h"
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 
 #include <QLabel>
 #include <QLineEdit>

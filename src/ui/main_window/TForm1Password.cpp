@@ -1,20 +1,18 @@
 #include "ui/main_window/TForm1.h"
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "codec/PasswordRules.h"
 #include "platform/Messages.h"
 #include "platform/SecretClipboard.h"
 #include "platform/StyleManager.h"
-#include "ui/U16.h"
+#include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
-#include "ui/settings_window/TForm2.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QSpinBox>
 
 namespace texts = mainwindow::texts;
@@ -62,19 +60,10 @@ void TForm1::SpeedButton4Click(QObject* /*Sender*/)
     m_copiedPassword->copy(Edit1->text());
 }
 
-// The settings button: the style list filled without repeats, the window shown beside this one.
+// The settings button: the settings window, with its style list, beside this one.
 void TForm1::SpeedButton1Click(QObject* /*Sender*/)
 {
-    if (!Form2)
-        return;
-    Form2->addStyleNames(platform::styleNames());
-    if (!Form2->isVisible()) {
-        if (const QScreen* screen = Form2->screen())
-            Form2->move(screen->availableGeometry().center() - Form2->rect().center());
-    }
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    emit settingsRequested();
 }
 
 // The field is masked; its toggle shows the password in the clear and masks it again.

@@ -1,14 +1,14 @@
 #include "ui/main_window/TForm1.h"
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "codec/TextRuns.h"
 #include "platform/Messages.h"
 #include "storage/SettingsFolder.h"
-#include "ui/U16.h"
+#include "storage/U16.h"
 #include "ui/main_window/EncryptionAlphabet.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/ViewText.h"
-#include "ui/settings_window/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <QGuiApplication>
 #include <QLabel>

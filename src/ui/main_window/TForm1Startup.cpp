@@ -1,14 +1,16 @@
 #include "ui/main_window/TForm1.h"
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "codec/Alphabets.h"
 #include "platform/Messages.h"
 #include "platform/StyleManager.h"
+#include "storage/FileTest.h"
+#include "storage/FixedNames.h"
 #include "storage/SettingsRecordFile.h"
-#include "ui/U16.h"
+#include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/StoredTexts.h"
-#include "ui/settings_window/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +21,15 @@
 
 namespace texts = mainwindow::texts;
 
+void TForm1::showStyle(const QString& name)
+{
+    Panel3->setText(texts::StyleLinePrefix + name);
+}
+
 // The start-up sequence: runs once, while the window is created and before it is shown.
 void TForm1::FormCreate(QObject* Sender)
 {
-    chmFile = lpf + QStringLiteral("Chiffrolan-Hilfe.chm");
+    chmFile = lpf + storage::names::HelpFile;
     if (!storage::fileExists(chmFile))
         platform::messages::showMessage(texts::HelpFileMissing + chmFile);
 
@@ -37,10 +44,10 @@ void TForm1::FormCreate(QObject* Sender)
         // Reported as the platform reports any error; the window then opens in the default style,
         // and the style line says so.
         platform::messages::showError(QString::fromUtf8(error.what()));
-        Style = QStringLiteral("Lavender Classico");
+        Style = storage::names::DefaultStyle;
         platform::trySetStyle(Style);
     }
-    Panel3->setText(texts::StyleLinePrefix + Style);
+    showStyle(Style);
 
     Memo1->setEnabled(false);
     Memo1->hide();

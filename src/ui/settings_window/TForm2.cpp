@@ -1,15 +1,13 @@
 #include "ui/settings_window/TForm2.h"
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/PushButton.h"
+#include "platform/Shortcuts.h"
 #include "platform/StyleManager.h"
 #include "platform/UpdaterLaunch.h"
-#include "ui/main_window/MainWindowTexts.h"
-#include "ui/main_window/Shortcuts.h"
-#include "ui/main_window/TForm1.h"
-#include "ui/settings_window/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -17,6 +15,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -104,12 +103,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     platform::bindHandler(ListBox1, &QListWidget::itemDoubleClicked, this,
                           &TForm2::ListBox1DblClick);
     // Escape closes the window as "Schliessen" does; Ctrl+Q ends the program from here too.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button2,
+    connect(new QShortcut(platform::shortcuts::CloseWindow, this), &QShortcut::activated, Button2,
             &QPushButton::click);
-    connect(new QShortcut(mainwindow::shortcuts::Quit, this), &QShortcut::activated, this, [] {
-        if (Form1 && Form1->Button5->isEnabled())
-            Form1->Button5->click();
-    });
+    connect(new QShortcut(platform::shortcuts::Quit, this), &QShortcut::activated, this,
+            &TForm2::quitRequested);
     platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     platform::bindHandler(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
 }
@@ -175,6 +172,18 @@ void TForm2::addStyleNames(const QStringList& names)
     }
 }
 
+void TForm2::open()
+{
+    addStyleNames(platform::styleNames());
+    if (!isVisible()) {
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 // A click on a style applies it, saves it and shows it in the main window's style line.
 void TForm2::ListBox1Click(QObject* /*Sender*/)
 {
@@ -184,8 +193,7 @@ void TForm2::ListBox1Click(QObject* /*Sender*/)
     Style = selected.front()->text();
     platform::setStyle(Style);
     style_speichern();
-    if (Form1)
-        Form1->Panel3->setText(mainwindow::texts::StyleLinePrefix + Style);
+    emit styleChosen(Style);
 }
 
 void TForm2::ListBox1DblClick(QObject* /*Sender*/)
@@ -209,6 +217,5 @@ void TForm2::Button9Click(QObject* /*Sender*/)
     const int result = platform::launchUpdater(lpf);
     if (result <= 32)
         platform::messages::showMessage(platform::updaterErrorText(result));
-    if (Form1)
-        Form1->close();
+    emit quitRequested();
 }

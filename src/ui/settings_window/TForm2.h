@@ -24,11 +24,20 @@ public:
 
     // Adds every style name the list does not hold yet, at its sorted place.
     void addStyleNames(const QStringList& names);
+    // Fills the list with every style and shows the window beside the main window, centred on the
+    // screen when it was hidden, in front when it was shown.
+    void open();
 
     void ListBox1Click(QObject* Sender);
     void ListBox1DblClick(QObject* Sender);
     void Button2Click(QObject* Sender);
     void Button9Click(QObject* Sender);
+
+signals:
+    // A style was chosen in the list: applied, and saved where it could be.
+    void styleChosen(const QString& name);
+    // "Update" was pressed, or Ctrl+Q: the program is to end.
+    void quitRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

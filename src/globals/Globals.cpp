@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "globals/Globals.h"
 
 #include "storage/SettingsFolder.h"
 
@@ -29,7 +29,12 @@ void initialiseProgramGlobals()
         lpf += u'/';
     // A real attempt to write, made once: the answer holds for the whole run.
     settingsFolder = storage::chooseSettingsFolder(lpf, QProcessEnvironment::systemEnvironment());
-    version = QStringLiteral("1.02");
+    version = programVersion();
+}
+
+QString programVersion()
+{
+    return QStringLiteral(CHIFFROLAN_VERSION);
 }
 
 void resetGlobals()

@@ -1,6 +1,6 @@
-#include "ProgramFixture.h"
+#include "app/ProgramFixture.h"
 
-#include "ui/main_window/Shortcuts.h"
+#include "platform/Shortcuts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 using platform::messages::Kind;
-namespace keys = mainwindow::shortcuts;
+namespace keys = platform::shortcuts;
 
 namespace {
 

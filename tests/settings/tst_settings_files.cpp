@@ -1,7 +1,8 @@
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "codec/Alphabets.h"
+#include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
-#include "ui/settings_window/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QApplication>
@@ -39,10 +40,13 @@ private:
     QString recordPath() const { return m_dir->filePath(QStringLiteral("Einst.Dat")); }
     QByteArray recordOnDisk() const { return testing::readFile(recordPath()); }
 
+    // The settings window, linked to the settings unit as the program links it.
     void openSettingsWindow()
     {
         m_settings = std::make_unique<TForm2>();
         Form2 = m_settings.get();
+        linkSettingsWindow({[](const QString& caption) { Form2->setWindowTitle(caption); },
+                            [] { Form2->close(); }});
         Form2->show();
     }
 
@@ -57,6 +61,7 @@ private slots:
     void cleanup()
     {
         QCOMPARE(m_messages.messages().size(), 0); // file operations never show anything
+        unlinkSettingsWindow();
         m_settings.reset();
         Form2 = nullptr;
     }

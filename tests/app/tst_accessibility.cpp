@@ -1,6 +1,7 @@
-#include "MainWindowFixture.h"
+#include "ui/main_window/MainWindowFixture.h"
 
 #include "platform/StyleManager.h"
+#include "app/WindowWiring.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QAccessible>
@@ -17,12 +18,13 @@ struct Windows
 {
     MainWindowFixture f;
     std::unique_ptr<TForm2> settings;
+    std::unique_ptr<WindowWiring> wiring;
 
     void open(const QString& steps = {})
     {
         f.open();
         settings = std::make_unique<TForm2>();
-        Form2 = settings.get();
+        wiring = std::make_unique<WindowWiring>(f.w(), *settings);
         settings->addStyleNames(platform::styleNames());
         f.perform(steps);
     }
@@ -36,7 +38,7 @@ struct Windows
     {
         return which == u"settings" ? static_cast<QWidget*>(settings.get()) : &f.w();
     }
-    ~Windows() { Form2 = nullptr; }
+    ~Windows() { wiring.reset(); }
 };
 
 // Roles that announce nothing of their own and so need no name: Client is a window's client area

@@ -2,9 +2,9 @@
 
 #include <QKeySequence>
 
-// The keys that press the main window's buttons, for a keyboard without a mouse: the desktop's
-// usual ones where there are such, and letters of the German words otherwise.
-namespace mainwindow::shortcuts {
+// The keys that press the windows' buttons, for a keyboard without a mouse: the desktop's usual
+// ones where there are such, and letters of the German words otherwise.
+namespace platform::shortcuts {
 
 inline const QKeySequence Help{Qt::Key_F1};                     // "Hilfe"
 inline const QKeySequence Quit{Qt::CTRL | Qt::Key_Q};           // "Beenden"
@@ -14,4 +14,7 @@ inline const QKeySequence ClearPassword{Qt::CTRL | Qt::Key_L};  // the clear but
 inline const QKeySequence CopyPassword{Qt::CTRL | Qt::SHIFT | Qt::Key_C}; // "Passw. kopieren"
 inline const QKeySequence ShowPassword{Qt::CTRL | Qt::Key_H};             // the show/hide symbol
 
-} // namespace mainwindow::shortcuts
+// The settings window's "Schliessen".
+inline const QKeySequence CloseWindow{Qt::Key_Escape};
+
+} // namespace platform::shortcuts

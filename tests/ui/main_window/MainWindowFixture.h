@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
+#include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
 #include "ui/main_window/TForm1.h"
 
@@ -23,7 +24,7 @@ public:
         resetGlobals();
         lpf = m_dir.path() + u'/';
         settingsFolder = lpf;
-        version = QStringLiteral("1.02");
+        version = programVersion();
     }
     ~MainWindowFixture() { close(); }
 

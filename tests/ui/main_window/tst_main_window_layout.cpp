@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "ui/main_window/MainWindowFixture.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,6 +1,6 @@
 // Faults of every file beside the program, met through the windows as the user meets them: the
 // program goes on, says what it must, and no existing file loses a byte it should keep.
-#include "ProgramFixture.h"
+#include "app/ProgramFixture.h"
 
 #include "platform/Help.h"
 #include "platform/StyleManager.h"

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "app/ProgramFixture.h"
 
 #include "platform/Contrast.h"
 #include "platform/Fonts.h"

@@ -1,10 +1,10 @@
 // Large and hostile input through the window: no crash, memory in proportion to the text, and
 // the window answers again as soon as a run ends.
-#include "MainWindowFixture.h"
+#include "ui/main_window/MainWindowFixture.h"
 
 #include "codec/Alphabets.h"
 #include "codec/LineCodec.h"
-#include "ui/U16.h"
+#include "storage/U16.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

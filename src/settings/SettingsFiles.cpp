@@ -1,14 +1,15 @@
-#include "ui/settings_window/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
-#include "app/Globals.h"
+#include "globals/Globals.h"
 #include "codec/LineText.h"
 #include "platform/StyleManager.h"
 #include "storage/FileError.h"
+#include "storage/FileTest.h"
+#include "storage/FixedNames.h"
 #include "storage/SettingsFolder.h"
 #include "storage/SettingsRecordFile.h"
 #include "storage/StyleFile.h"
-#include "ui/U16.h"
-#include "ui/settings_window/TForm2.h"
+#include "storage/U16.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,12 @@ namespace {
 
 // True while the create runs its save: that save must not create again, whatever it finds.
 bool creatingRecordFile = false;
+
+SettingsWindowLink& settingsWindow()
+{
+    static SettingsWindowLink link;
+    return link;
+}
 
 // A settings folder of the user's own is made only when a save needs it. The program folder is
 // never made: a save there fails when it is gone.
@@ -32,9 +39,19 @@ QString trimmedAlphabet(const QString& alphabet)
 
 } // namespace
 
+void linkSettingsWindow(SettingsWindowLink link)
+{
+    settingsWindow() = std::move(link);
+}
+
+void unlinkSettingsWindow()
+{
+    settingsWindow() = {};
+}
+
 QString settingsRecordPath()
 {
-    return settingsFolder + QStringLiteral("Einst.Dat");
+    return settingsFolder + storage::names::SettingsRecordFile;
 }
 
 void dateneingabe_lesen(QObject* /*Sender*/)
@@ -50,14 +67,14 @@ void dateneingabe_speichern(QObject* Sender)
         if (saver.open()) {
             datei.key.assign(trimmedAlphabet(Schluessel_Neu));
             EncDecKey = datei.key.text();
-            if (saver.write(datei) && Form2)
-                Form2->setWindowTitle(QStringLiteral("Daten erfolgreich gespeichert."));
+            if (saver.write(datei) && settingsWindow().setCaption)
+                settingsWindow().setCaption(SavedCaption);
         }
     } else if (!creatingRecordFile) {
         dateneingabe_anlegen(Sender);
     }
-    if (Form2)
-        Form2->close();
+    if (settingsWindow().close)
+        settingsWindow().close();
 }
 
 void dateneingabe_anlegen(QObject* Sender)
@@ -76,7 +93,7 @@ void dateneingabe_anlegen(QObject* Sender)
 
 QString styleFilePath()
 {
-    return settingsFolder + QStringLiteral("Styledat.txt");
+    return settingsFolder + storage::names::StyleFile;
 }
 
 void style_lesen()
@@ -86,7 +103,7 @@ void style_lesen()
         Style = storage::readStyleFile(path);
         platform::setStyle(Style);
     } else {
-        Style = QStringLiteral("Lavender Classico");
+        Style = storage::names::DefaultStyle;
         platform::trySetStyle(Style);
     }
 }

@@ -1,4 +1,4 @@
-#include "ProgramFixture.h"
+#include "app/ProgramFixture.h"
 
 #include "platform/StyleManager.h"
 #include "ui/settings_window/TForm2.h"

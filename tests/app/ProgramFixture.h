@@ -1,25 +1,27 @@
 #pragma once
 
-#include "MainWindowFixture.h"
+#include "ui/main_window/MainWindowFixture.h"
 
+#include "app/WindowWiring.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QListWidget>
 #include <memory>
 
-// The main window and the hidden settings window, as the program starts them.
+// The main window and the hidden settings window, as the program starts and wires them.
 struct ProgramFixture
 {
     MainWindowFixture f;
     std::unique_ptr<TForm2> settings;
+    std::unique_ptr<WindowWiring> wiring;
 
     void start()
     {
         f.open();
         settings = std::make_unique<TForm2>();
-        Form2 = settings.get();
+        wiring = std::make_unique<WindowWiring>(f.w(), *settings);
     }
-    ~ProgramFixture() { Form2 = nullptr; }
+    ~ProgramFixture() { wiring.reset(); }
 
     // A file in the temporary program folder.
     QString path(const char* name) const { return f.folder() + QLatin1String(name); }

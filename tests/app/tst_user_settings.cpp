@@ -1,7 +1,7 @@
 // Where the style and the settings record live for a user who may or may not write the program
 // folder, met through the windows: chosen at each start, kept across starts, and a settings
 // folder that cannot be made or written fails as the program folder would.
-#include "ProgramFixture.h"
+#include "app/ProgramFixture.h"
 
 #include "platform/StyleManager.h"
 #include "storage/SettingsFolder.h"

@@ -16,7 +16,7 @@ extern QString lpf;
 // The folder of the settings record and the style file, with its trailing '/': the program folder
 // when the user may write there, the user's own configuration folder otherwise. Chosen at start.
 extern QString settingsFolder;
-// "1.02", shown behind the title.
+// The version, shown behind the title.
 extern QString version;
 // The help file's path, kept for the check at start-up.
 extern QString chmFile;
@@ -45,5 +45,7 @@ extern storage::dateien datei;
 
 // Sets the program folder from the executable's folder, the settings folder and the version text.
 void initialiseProgramGlobals();
+// The program's version, as the project states it.
+QString programVersion();
 // Returns every global to its value at process start; for tests.
 void resetGlobals();

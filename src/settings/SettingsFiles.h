@@ -1,11 +1,26 @@
 #pragma once
 
+#include <QString>
+#include <functional>
+
 class QObject;
-class QString;
 
 // The settings unit's file operations. They work on the globals alone, so the start-up can call
 // them before the settings window exists. None of them shows anything: every file error is
 // swallowed, and the program goes on.
+
+// What the record save does to the settings window: it renames the window and closes it. The program
+// links the window once it has made it; before that, and without a window, the save touches none.
+struct SettingsWindowLink
+{
+    std::function<void(const QString& caption)> setCaption;
+    std::function<void()> close;
+};
+void linkSettingsWindow(SettingsWindowLink link);
+void unlinkSettingsWindow();
+
+// The caption the settings window takes after the first save.
+inline const QString SavedCaption = QStringLiteral("Daten erfolgreich gespeichert.");
 
 // The path of the settings record file in the settings folder.
 QString settingsRecordPath();
@@ -21,7 +36,7 @@ void dateneingabe_anlegen(QObject* Sender);
 
 // The path of the style file in the settings folder.
 QString styleFilePath();
-// Reads the saved style into `Style` and applies it; without a style file, "Lavender Classico".
+// Reads the saved style into `Style` and applies it; without a style file, the default style.
 // A file that cannot be read or names no style raises its error to the caller.
 void style_lesen();
 // Writes `Style` to the style file. Replacing an existing file raises its error; creating a new one

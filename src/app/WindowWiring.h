@@ -1,0 +1,34 @@
+#pragma once
+
+#include "globals/Globals.h"
+#include "settings/SettingsFiles.h"
+#include "ui/main_window/TForm1.h"
+#include "ui/settings_window/TForm2.h"
+
+// How the program's two windows meet. Neither knows the other: the main window asks for the
+// settings window, the settings window reports a chosen style and asks the program to end, and
+// the settings unit's record save renames and closes the settings window. While an object of this
+// class lives, these requests reach the other window.
+class WindowWiring
+{
+public:
+    WindowWiring(TForm1& mainWindow, TForm2& settingsWindow)
+    {
+        Form2 = &settingsWindow;
+        linkSettingsWindow({[&settingsWindow](const QString& caption) {
+                                settingsWindow.setWindowTitle(caption);
+                            },
+                            [&settingsWindow] { settingsWindow.close(); }});
+        QObject::connect(&mainWindow, &TForm1::settingsRequested, &settingsWindow, &TForm2::open);
+        QObject::connect(&settingsWindow, &TForm2::styleChosen, &mainWindow, &TForm1::showStyle);
+        // Closing the main window ends the program, the settings window with it.
+        QObject::connect(&settingsWindow, &TForm2::quitRequested, &mainWindow, &QWidget::close);
+    }
+    ~WindowWiring()
+    {
+        unlinkSettingsWindow();
+        Form2 = nullptr;
+    }
+    WindowWiring(const WindowWiring&) = delete;
+    WindowWiring& operator=(const WindowWiring&) = delete;
+};

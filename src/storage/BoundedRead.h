@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace storage {
+
+struct BoundedRead
+{
+    QByteArray bytes; // what was read, at most the limit
+    int error = 0;    // the errno of a failed open or read; 0 when it went well
+};
+
+// Reads a small file's first `limit` bytes: the program's one-line and one-word files. A file
+// larger than any such file can be is not loaded whole. A FIFO in the file's place gives what it
+// holds at once instead of waiting for a writer; a folder fails with EISDIR.
+BoundedRead readBounded(const QString& path, qsizetype limit);
+
+} // namespace storage

@@ -1,0 +1,12 @@
+#include "storage/FileTest.h"
+
+#include <QFileInfo>
+
+namespace storage {
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+} // namespace storage
