@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/AlphabetTexts.h"
+
 #include <QString>
 
 // Every text the main window shows, in one place.
@@ -53,11 +55,15 @@ inline const QString HidePassword = QStringLiteral("Passwort verbergen");
 
 namespace mainwindow::texts {
 
-inline QString describeCharacter(char32_t c)
-{
-    return QStringLiteral("„%1“ (U+%2)")
-        .arg(QString::fromUcs4(&c, 1), QString::number(c, 16).toUpper().rightJustified(4, u'0'));
-}
+// The alphabet file's texts are shared with the command, one layer down.
+using storage::texts::alphabetOutOfRange;
+using storage::texts::alphabetProblem;
+using storage::texts::alphabetRepeated;
+using storage::texts::alphabetUnreadable;
+using storage::texts::alphabetWrongLength;
+using storage::texts::badAlphabetFile;
+using storage::texts::describeCharacter;
+
 inline QString uncarriableInText(qsizetype line, char32_t c)
 {
     return QStringLiteral("Zeile %1 enthält das Zeichen %2, das sich nicht zerkrypten lässt.\n"
@@ -71,30 +77,4 @@ inline QString uncarriableInPassword(char32_t c)
                           "Bitte wählen Sie ein anderes Passwort. Es wurde nichts verändert.")
         .arg(describeCharacter(c));
 }
-inline QString badAlphabetFile(const QString& path, const QString& reason)
-{
-    return QStringLiteral(
-               "Die Alphabet-Datei kann nicht verwendet werden:\n%1\n\n%2\n\n"
-               "Bitte korrigieren oder entfernen Sie die Datei. Es wurde nichts verändert.")
-        .arg(path, reason);
-}
-inline QString alphabetWrongLength(qsizetype count)
-{
-    return QStringLiteral("Sie enthält %1 Zeichen, nötig sind genau 65 verschiedene.").arg(count);
-}
-inline QString alphabetRepeated(char32_t c)
-{
-    return QStringLiteral("Das Zeichen %1 kommt mehrfach vor.").arg(describeCharacter(c));
-}
-inline QString alphabetOutOfRange(char32_t c)
-{
-    return QStringLiteral("Das Zeichen %1 ist nicht erlaubt: erlaubt sind die Zeichen von U+0021 "
-                          "bis U+00FF.")
-        .arg(describeCharacter(c));
-}
-inline QString alphabetUnreadable(const QString& error)
-{
-    return QStringLiteral("Sie lässt sich nicht lesen: %1.").arg(error);
-}
-
 } // namespace mainwindow::texts

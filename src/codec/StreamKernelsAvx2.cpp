@@ -1,0 +1,233 @@
+// The AVX2 form of the streaming codec's inner loops. The functions carry their own target, so
+// the rest of the program keeps the baseline instruction set; StreamKernels::avx2() hands them out
+// only on a processor that has AVX2.
+#include "codec/StreamKernels.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+
+#include <array>
+#include <immintrin.h>
+
+namespace codec {
+namespace {
+
+#define CHIFFROLAN_AVX2 __attribute__((target("avx2,bmi2,popcnt")))
+
+// For each 8-bit mask: the positions of its set bits, in order, as pshufb indices.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> makeCompactionTable()
+{
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned n = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (mask & (1u << bit))
+                table[mask][n++] = static_cast<std::uint8_t>(bit);
+        for (; n < 8; ++n)
+            table[mask][n] = 0x80; // zero; lies beyond what the caller keeps
+    }
+    return table;
+}
+constexpr auto CompactionTable = makeCompactionTable();
+
+// Writes the bytes of `v` whose bit in `keep` is set, in order, to `out`; may write up to 8
+// bytes past the kept ones. Returns how many it kept.
+CHIFFROLAN_AVX2 inline std::size_t compact32(__m256i v, std::uint32_t keep, std::uint8_t* out)
+{
+    std::uint8_t* const start = out;
+    const __m128i halves[2] = {_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)};
+    for (unsigned quarter = 0; quarter < 4; ++quarter) {
+        const unsigned mask = (keep >> (8 * quarter)) & 0xFF;
+        __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&CompactionTable[mask]));
+        if (quarter & 1)
+            index = _mm_add_epi8(index, _mm_set1_epi8(8));
+        const __m128i picked = _mm_shuffle_epi8(halves[quarter >> 1], index);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), picked);
+        out += _mm_popcnt_u32(mask);
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+CHIFFROLAN_AVX2 std::size_t utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t size,
+                                             std::uint8_t* out, std::size_t& written)
+{
+    std::size_t i = 0;
+    std::size_t o = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    while (i + 32 <= size) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const std::uint32_t high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+        const std::uint32_t nul =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)));
+        if (nul != 0)
+            break;
+        if (high == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
+            i += 32;
+            o += 32;
+            continue;
+        }
+        // Continuation bytes 0x80..0xBF are the signed bytes below -64; leads are C2 and C3.
+        const std::uint32_t cont = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v)));
+        const std::uint32_t lead =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                _mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2)))));
+        // A lead in the last place waits for the next block, whose first byte continues it.
+        const std::uint32_t taken = (lead >> 31) ? 0x7FFFFFFFu : 0xFFFFFFFFu;
+        const std::uint32_t leadHere = lead & taken;
+        if ((high & taken) != (cont | leadHere) || cont != (leadHere << 1))
+            break;
+        // Each continuation byte becomes the character: itself after C2, itself + 0x40 after C3.
+        const __m256i below = _mm256_permute2x128_si256(v, v, 0x08);
+        const __m256i previous = _mm256_alignr_epi8(v, below, 15);
+        const __m256i afterC3 = _mm256_cmpeq_epi8(previous, _mm256_set1_epi8(char(0xC3)));
+        const __m256i chars = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
+        o += compact32(chars, taken & ~leadHere, out + o);
+        i += taken == 0xFFFFFFFFu ? 32 : 31;
+    }
+    std::size_t rest = 0;
+    i += StreamKernels::scalar().utf8ToLatin1(in + i, size - i, out + o, rest);
+    written = o + rest;
+    return i;
+}
+
+// 64 symbols looked up by value: four 16-entry tables, chosen by the value's two high bits.
+struct SymbolTables
+{
+    __m256i part[4];
+};
+
+CHIFFROLAN_AVX2 inline __m256i lookUp(const SymbolTables& tables, __m256i values)
+{
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(values, 4), _mm256_set1_epi8(3));
+    __m256i result = _mm256_setzero_si256();
+    for (int k = 0; k < 4; ++k) {
+        const __m256i here = _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(k)));
+        result = _mm256_or_si256(
+            result, _mm256_and_si256(here, _mm256_shuffle_epi8(tables.part[k], values)));
+    }
+    return result;
+}
+
+CHIFFROLAN_AVX2 void encodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
+                                      const std::uint8_t* symbols, std::uint8_t* out)
+{
+    SymbolTables tables;
+    for (int k = 0; k < 4; ++k)
+        tables.part[k] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols + 16 * k)));
+    // Each half takes 12 bytes, read as 16: two more groups must follow the eight done here.
+    std::size_t g = 0;
+    for (; g + 10 <= groups; g += 8, in += 24, out += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12));
+        __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        // Bytes b0 b1 b2 of each group as b1 b0 b2 b1, so that each 16-bit half holds the bits
+        // of two symbols, which the multiplications move into place.
+        v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11,
+                                                    10, 1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9,
+                                                    11, 10));
+        const __m256i ac = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00)),
+                                              _mm256_set1_epi32(0x04000040));
+        const __m256i bd = _mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x003F03F0)),
+                                              _mm256_set1_epi32(0x01000010));
+        const __m256i values = _mm256_or_si256(ac, bd);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lookUp(tables, values));
+    }
+    StreamKernels::scalar().encodeGroups(in, groups - g, symbols, out);
+}
+
+CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
+                                             const std::uint8_t* values, std::uint8_t* out)
+{
+    // The values of the characters up to 0x7F, in eight tables of 16; a block with a character
+    // above 0x7F or a pad goes to the plain loop.
+    __m256i tables[8];
+    for (int k = 0; k < 8; ++k)
+        tables[k] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k)));
+    std::size_t g = 0;
+    for (; g + 8 <= groups; g += 8, in += 32, out += 24) {
+        const __m256i symbols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        if (_mm256_movemask_epi8(symbols) != 0)
+            break;
+        const __m256i row = _mm256_and_si256(_mm256_srli_epi16(symbols, 4), _mm256_set1_epi8(7));
+        __m256i v = _mm256_setzero_si256();
+        for (int k = 0; k < 8; ++k) {
+            const __m256i here = _mm256_cmpeq_epi8(row, _mm256_set1_epi8(static_cast<char>(k)));
+            v = _mm256_or_si256(v, _mm256_and_si256(here, _mm256_shuffle_epi8(tables[k], symbols)));
+        }
+        if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0) // a value of 64: a pad
+            break;
+        // a b c d as 6-bit values: (a << 6 | b) per 16 bits, then (ab << 12 | cd) per 32 bits,
+        // whose three low bytes, high first, are the group's characters.
+        const __m256i pairs = _mm256_maddubs_epi16(v, _mm256_set1_epi32(0x01400140));
+        const __m256i words = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i bytes = _mm256_shuffle_epi8(
+            words, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0,
+                                    6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+    }
+    return g + StreamKernels::scalar().decodeGroups(in, groups - g, values, out);
+}
+
+CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t size,
+                                             std::uint8_t* out)
+{
+    std::uint8_t* const start = out;
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const unsigned wide = static_cast<unsigned>(_mm_movemask_epi8(chars));
+        if (wide == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
+            out += 16;
+            continue;
+        }
+        // Every character as two bytes: its lead (or itself, below 0x80) and its continuation;
+        // then the continuations of the narrow ones are dropped.
+        const __m128i isWide = _mm_cmplt_epi8(chars, _mm_setzero_si128());
+        const __m128i lead = _mm_blendv_epi8(
+            chars,
+            _mm_or_si128(_mm_set1_epi8(char(0xC0)),
+                         _mm_and_si128(_mm_srli_epi16(chars, 6), _mm_set1_epi8(0x03))),
+            isWide);
+        const __m128i next =
+            _mm_or_si128(_mm_set1_epi8(char(0x80)), _mm_and_si128(chars, _mm_set1_epi8(0x3F)));
+        const __m256i pairs =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(lead, next)),
+                                    _mm_unpackhi_epi8(lead, next), 1);
+        // Bit 2k is the lead of character k, always kept; bit 2k + 1 its continuation.
+        const std::uint32_t keep =
+            0x55555555u | static_cast<std::uint32_t>(_pdep_u32(wide, 0xAAAAAAAAu));
+        out += compact32(pairs, keep, out);
+    }
+    return static_cast<std::size_t>(out - start) +
+           StreamKernels::scalar().latin1ToUtf8(in + i, size - i, out);
+}
+
+#undef CHIFFROLAN_AVX2
+
+const StreamKernels Avx2{utf8ToLatin1Avx2, encodeGroupsAvx2, decodeGroupsAvx2, latin1ToUtf8Avx2};
+
+} // namespace
+
+const StreamKernels* avx2StreamKernels()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") ? &Avx2 : nullptr;
+}
+
+} // namespace codec
+
+#else
+
+namespace codec {
+const StreamKernels* avx2StreamKernels()
+{
+    return nullptr;
+}
+} // namespace codec
+
+#endif
