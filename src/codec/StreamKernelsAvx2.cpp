@@ -6,6 +6,7 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
 #include <array>
+#include <cstring>
 #include <immintrin.h>
 
 namespace codec {
@@ -13,37 +14,43 @@ namespace {
 
 #define CHIFFROLAN_AVX2 __attribute__((target("avx2,bmi2,popcnt")))
 
-// For each 8-bit mask: the positions of its set bits, in order, as pshufb indices.
-constexpr std::array<std::array<std::uint8_t, 8>, 256> makeCompactionTable()
+// For each 8-bit mask: the positions of its set bits, in order, as pshufb indices; the second
+// table for the upper eight bytes of a 16-byte half.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> makeCompactionTable(std::uint8_t offset)
 {
     std::array<std::array<std::uint8_t, 8>, 256> table{};
     for (unsigned mask = 0; mask < 256; ++mask) {
         unsigned n = 0;
         for (unsigned bit = 0; bit < 8; ++bit)
             if (mask & (1u << bit))
-                table[mask][n++] = static_cast<std::uint8_t>(bit);
+                table[mask][n++] = static_cast<std::uint8_t>(bit + offset);
         for (; n < 8; ++n)
             table[mask][n] = 0x80; // zero; lies beyond what the caller keeps
     }
     return table;
 }
-constexpr auto CompactionTable = makeCompactionTable();
+alignas(64) constexpr auto LowCompaction = makeCompactionTable(0);
+alignas(64) constexpr auto HighCompaction = makeCompactionTable(8);
+
+CHIFFROLAN_AVX2 inline std::uint8_t* compact8(__m128i half, unsigned mask, const auto& table,
+                                              std::uint8_t* out)
+{
+    const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&table[mask]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(half, index));
+    return out + _mm_popcnt_u32(mask);
+}
 
 // Writes the bytes of `v` whose bit in `keep` is set, in order, to `out`; may write up to 8
 // bytes past the kept ones. Returns how many it kept.
 CHIFFROLAN_AVX2 inline std::size_t compact32(__m256i v, std::uint32_t keep, std::uint8_t* out)
 {
     std::uint8_t* const start = out;
-    const __m128i halves[2] = {_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)};
-    for (unsigned quarter = 0; quarter < 4; ++quarter) {
-        const unsigned mask = (keep >> (8 * quarter)) & 0xFF;
-        __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&CompactionTable[mask]));
-        if (quarter & 1)
-            index = _mm_add_epi8(index, _mm_set1_epi8(8));
-        const __m128i picked = _mm_shuffle_epi8(halves[quarter >> 1], index);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), picked);
-        out += _mm_popcnt_u32(mask);
-    }
+    const __m128i low = _mm256_castsi256_si128(v);
+    const __m128i high = _mm256_extracti128_si256(v, 1);
+    out = compact8(low, keep & 0xFF, LowCompaction, out);
+    out = compact8(low, (keep >> 8) & 0xFF, HighCompaction, out);
+    out = compact8(high, (keep >> 16) & 0xFF, LowCompaction, out);
+    out = compact8(high, keep >> 24, HighCompaction, out);
     return static_cast<std::size_t>(out - start);
 }
 
@@ -73,7 +80,9 @@ CHIFFROLAN_AVX2 std::size_t utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
                 _mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2)))));
         // A lead in the last place waits for the next block, whose first byte continues it.
-        const std::uint32_t taken = (lead >> 31) ? 0x7FFFFFFFu : 0xFFFFFFFFu;
+        // Without a branch: in mixed text that happens to every fourth block or so.
+        const std::uint32_t leadLast = lead >> 31;
+        const std::uint32_t taken = 0xFFFFFFFFu >> leadLast;
         const std::uint32_t leadHere = lead & taken;
         if ((high & taken) != (cont | leadHere) || cont != (leadHere << 1))
             break;
@@ -83,7 +92,7 @@ CHIFFROLAN_AVX2 std::size_t utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t
         const __m256i afterC3 = _mm256_cmpeq_epi8(previous, _mm256_set1_epi8(char(0xC3)));
         const __m256i chars = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
         o += compact32(chars, taken & ~leadHere, out + o);
-        i += taken == 0xFFFFFFFFu ? 32 : 31;
+        i += 32 - leadLast;
     }
     std::size_t rest = 0;
     i += StreamKernels::scalar().utf8ToLatin1(in + i, size - i, out + o, rest);
@@ -97,16 +106,33 @@ struct SymbolTables
     __m256i part[4];
 };
 
+// A value's bits 4 and 5 pick one of the four tables, its low four bits the entry: bit k moves to
+// the sign bit that blendv reads by a shift of 7 - k (the shifts work on 16 bits, but what spills
+// into the upper byte lands below its sign bit).
 CHIFFROLAN_AVX2 inline __m256i lookUp(const SymbolTables& tables, __m256i values)
 {
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(values, 4), _mm256_set1_epi8(3));
-    __m256i result = _mm256_setzero_si256();
-    for (int k = 0; k < 4; ++k) {
-        const __m256i here = _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(k)));
-        result = _mm256_or_si256(
-            result, _mm256_and_si256(here, _mm256_shuffle_epi8(tables.part[k], values)));
-    }
-    return result;
+    const __m256i bit4 = _mm256_slli_epi16(values, 3);
+    const __m256i bit5 = _mm256_slli_epi16(values, 2);
+    const __m256i low = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables.part[0], values),
+                                           _mm256_shuffle_epi8(tables.part[1], values), bit4);
+    const __m256i high = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables.part[2], values),
+                                            _mm256_shuffle_epi8(tables.part[3], values), bit4);
+    return _mm256_blendv_epi8(low, high, bit5);
+}
+
+// Bytes b0 b1 b2 of each group as b1 b0 b2 b1, so that each 16-bit half holds the bits of two
+// symbols, which the multiplications move into place.
+#define Reorder                                                                                    \
+    _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3, 5, 4, 7, \
+                     6, 8, 7, 10, 9, 11, 10)
+
+CHIFFROLAN_AVX2 inline __m256i sixBitValues(__m256i reordered)
+{
+    const __m256i ac = _mm256_mulhi_epu16(
+        _mm256_and_si256(reordered, _mm256_set1_epi32(0x0FC0FC00)), _mm256_set1_epi32(0x04000040));
+    const __m256i bd = _mm256_mullo_epi16(
+        _mm256_and_si256(reordered, _mm256_set1_epi32(0x003F03F0)), _mm256_set1_epi32(0x01000010));
+    return _mm256_or_si256(ac, bd);
 }
 
 CHIFFROLAN_AVX2 void encodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
@@ -116,25 +142,40 @@ CHIFFROLAN_AVX2 void encodeGroupsAvx2(const std::uint8_t* in, std::size_t groups
     for (int k = 0; k < 4; ++k)
         tables.part[k] = _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols + 16 * k)));
-    // Each half takes 12 bytes, read as 16: two more groups must follow the eight done here.
+    // Each half takes 12 bytes; the upper half is read from 4 bytes earlier and moved down, so
+    // that nothing past the last group is read.
     std::size_t g = 0;
-    for (; g + 10 <= groups; g += 8, in += 24, out += 32) {
+    for (; g + 8 <= groups; g += 8, in += 24, out += 32) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12));
+        const __m128i high =
+            _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8)), 4);
         __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-        // Bytes b0 b1 b2 of each group as b1 b0 b2 b1, so that each 16-bit half holds the bits
-        // of two symbols, which the multiplications move into place.
-        v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11,
-                                                    10, 1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9,
-                                                    11, 10));
-        const __m256i ac = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00)),
-                                              _mm256_set1_epi32(0x04000040));
-        const __m256i bd = _mm256_mullo_epi16(_mm256_and_si256(v, _mm256_set1_epi32(0x003F03F0)),
-                                              _mm256_set1_epi32(0x01000010));
-        const __m256i values = _mm256_or_si256(ac, bd);
+        const __m256i values = sixBitValues(_mm256_shuffle_epi8(v, Reorder));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lookUp(tables, values));
     }
-    StreamKernels::scalar().encodeGroups(in, groups - g, symbols, out);
+    // Four more groups, read as 8 + 4 bytes.
+    if (g + 4 <= groups) {
+        std::uint32_t last;
+        std::memcpy(&last, in + 8, 4);
+        const __m128i v = _mm_insert_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)),
+                                           static_cast<int>(last), 2);
+        const __m256i both = _mm256_zextsi128_si256(v);
+        const __m256i shuffled = _mm256_shuffle_epi8(both, Reorder);
+        const __m256i values = sixBitValues(shuffled);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm256_castsi256_si128(lookUp(tables, values)));
+        g += 4;
+        in += 12;
+        out += 16;
+    }
+    for (; g < groups; ++g, in += 3, out += 4) {
+        const std::uint32_t group = (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
+                                    std::uint32_t(in[2]);
+        out[0] = symbols[group >> 18];
+        out[1] = symbols[(group >> 12) & 0x3F];
+        out[2] = symbols[(group >> 6) & 0x3F];
+        out[3] = symbols[group & 0x3F];
+    }
 }
 
 CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
@@ -151,12 +192,16 @@ CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t
         const __m256i symbols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
         if (_mm256_movemask_epi8(symbols) != 0)
             break;
-        const __m256i row = _mm256_and_si256(_mm256_srli_epi16(symbols, 4), _mm256_set1_epi8(7));
-        __m256i v = _mm256_setzero_si256();
-        for (int k = 0; k < 8; ++k) {
-            const __m256i here = _mm256_cmpeq_epi8(row, _mm256_set1_epi8(static_cast<char>(k)));
-            v = _mm256_or_si256(v, _mm256_and_si256(here, _mm256_shuffle_epi8(tables[k], symbols)));
-        }
+        // Bits 4, 5 and 6 of the character pick one of the eight tables, as in lookUp().
+        const __m256i bit4 = _mm256_slli_epi16(symbols, 3);
+        const __m256i bit5 = _mm256_slli_epi16(symbols, 2);
+        const __m256i bit6 = _mm256_slli_epi16(symbols, 1);
+        __m256i rows[4];
+        for (int k = 0; k < 4; ++k)
+            rows[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables[2 * k], symbols),
+                                          _mm256_shuffle_epi8(tables[2 * k + 1], symbols), bit4);
+        const __m256i v = _mm256_blendv_epi8(_mm256_blendv_epi8(rows[0], rows[1], bit5),
+                                             _mm256_blendv_epi8(rows[2], rows[3], bit5), bit6);
         if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0) // a value of 64: a pad
             break;
         // a b c d as 6-bit values: (a << 6 | b) per 16 bits, then (ab << 12 | cd) per 32 bits,
@@ -207,6 +252,7 @@ CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t
            StreamKernels::scalar().latin1ToUtf8(in + i, size - i, out);
 }
 
+#undef Reorder
 #undef CHIFFROLAN_AVX2
 
 const StreamKernels Avx2{utf8ToLatin1Avx2, encodeGroupsAvx2, decodeGroupsAvx2, latin1ToUtf8Avx2};

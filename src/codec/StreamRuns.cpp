@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +30,11 @@ public:
         return m_buffer.data() + m_used;
     }
     void commit(std::size_t size) { m_used += size; }
-    void put(std::uint8_t c) { *reserve(1) = c, commit(1); }
+    void put(std::uint8_t c)
+    {
+        *reserve(1) = c;
+        commit(1);
+    }
     void flush()
     {
         if (m_used > 0)
@@ -105,15 +110,46 @@ public:
         if (m_groupSize > 0) {
             const unsigned b1 = m_group[0];
             const unsigned b2 = m_groupSize > 1 ? m_group[1] : 0u;
-            const std::uint8_t values[4] = {
-                static_cast<std::uint8_t>(b1 >> 2),
-                static_cast<std::uint8_t>(((b1 & 0x03) << 4) | (b2 >> 4)),
-                static_cast<std::uint8_t>(m_groupSize > 1 ? (b2 & 0x0F) << 2 : PadValue), PadValue};
-            for (const std::uint8_t v : values)
-                putSymbol(m_symbols[v]);
+            const std::uint8_t symbols[4] = {
+                m_symbols[b1 >> 2], m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)],
+                m_symbols[m_groupSize > 1 ? (b2 & 0x0F) << 2 : PadValue], m_symbols[PadValue]};
+            std::uint8_t* out = m_out.reserve(8);
+            if (m_ascii) {
+                std::memcpy(out, symbols, 4);
+                m_out.commit(4);
+            } else {
+                m_out.commit(m_kernels.latin1ToUtf8(symbols, 4, out));
+            }
             m_groupSize = 0;
         }
         m_out.put('\n');
+        ++m_line;
+        return true;
+    }
+
+    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    {
+        // Straight into the output when nothing of the line is pending: the path of most lines.
+        if (m_line == 0 || !m_ascii || n > 3 * GroupsPerStep) {
+            beginLine();
+            return (n == 0 || content(p, n)) && endLine();
+        }
+        const std::size_t groups = n / 3;
+        std::uint8_t* const start = m_out.reserve(4 * groups + 5);
+        m_kernels.encodeGroups(p, groups, m_symbols.data(), start);
+        std::uint8_t* out = start + 4 * groups;
+        p += 3 * groups;
+        if (n % 3 != 0) {
+            const unsigned b1 = p[0];
+            const unsigned b2 = n % 3 == 2 ? p[1] : 0u;
+            out[0] = m_symbols[b1 >> 2];
+            out[1] = m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)];
+            out[2] = m_symbols[n % 3 == 2 ? (b2 & 0x0F) << 2 : PadValue];
+            out[3] = m_symbols[PadValue];
+            out += 4;
+        }
+        *out++ = '\n';
+        m_out.commit(static_cast<std::size_t>(out - start));
         ++m_line;
         return true;
     }
@@ -125,12 +161,6 @@ public:
     }
 
 private:
-    void putSymbol(std::uint8_t symbol)
-    {
-        std::uint8_t* out = m_out.reserve(2);
-        m_out.commit(m_kernels.latin1ToUtf8(&symbol, 1, out));
-    }
-
     void repeat(std::uint8_t c, std::uint64_t count)
     {
         std::array<std::uint8_t, 3 * 1024> same;
@@ -254,6 +284,11 @@ public:
         }
         m_out.put('\n');
         return true;
+    }
+
+    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    {
+        return (n == 0 || content(p, n)) && endLine();
     }
 
     bool finish()

@@ -13,6 +13,8 @@
 //   bool content(const std::uint8_t*, size_t);     characters ending in a non-blank one
 //   void blanks(const std::uint8_t*, size_t);      blanks that may turn out to end the line
 //   bool endLine();                                the line ends; its held blanks are dropped
+//   bool wholeLine(const std::uint8_t*, size_t);   a line read in one piece, already trimmed: as
+//                                                  beginLine(), content() and endLine()
 //   bool finish();                                 the text ends
 // Leading blanks never reach the handler. A handler returns false to stop the run.
 namespace codec::streaming {
@@ -188,6 +190,22 @@ private:
             } else {
                 while (k < n && p[k] != '\n' && p[k] != '\r')
                     ++k;
+            }
+            if (k < n && !m_lineOpen && p[k] == '\n') {
+                // The common case: a whole line in view, read in one step.
+                const std::uint8_t* begin = p;
+                const std::uint8_t* last = p + k;
+                while (begin < last && *begin <= Blank)
+                    ++begin;
+                while (last > begin && last[-1] <= Blank)
+                    --last;
+                ++m_lines;
+                if (!m_handler.wholeLine(begin, static_cast<std::size_t>(last - begin)))
+                    return stop();
+                ++m_line;
+                p += k + 1;
+                n -= k + 1;
+                continue;
             }
             if (k > 0 && !segment(p, k))
                 return false;
