@@ -41,9 +41,9 @@ struct Outcome
     bool operator==(const Outcome& other) const
     {
         return finished == other.finished && output == other.output && problem == other.problem &&
-               (!problem || (where.kind == other.where.kind && where.line == other.where.line &&
-                             where.column == other.where.column &&
-                             where.character == other.where.character)) &&
+               (!problem ||
+                (where.kind == other.where.kind && where.line == other.where.line &&
+                 where.column == other.where.column && where.character == other.where.character)) &&
                check == other.check;
     }
 };
@@ -56,8 +56,8 @@ Outcome feedInPieces(Run& run, StringSink& sink, const std::string& text,
     bool going = true;
     std::size_t at = 0;
     for (std::size_t i = 0; going && at < text.size(); ++i) {
-        const std::size_t size = std::min(text.size() - at, sizes.empty() ? text.size()
-                                                                          : sizes[i % sizes.size()]);
+        const std::size_t size =
+            std::min(text.size() - at, sizes.empty() ? text.size() : sizes[i % sizes.size()]);
         going = run.feed(text.data() + at, size);
         at += size;
     }

@@ -58,13 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Encryption, and back.
     const auto text = acceptedText(bytes);
     const fuzzing::Outcome encrypted = fuzzing::encrypt(prefix, alphabet, bytes, sizes, kernels);
-    fuzzing::require(encrypted.finished == text.has_value() && encrypted.problem != text.has_value());
+    fuzzing::require(encrypted.finished == text.has_value() &&
+                     encrypted.problem != text.has_value());
     if (text) {
         const std::size_t lines = codec::SplitLines(*text).size();
         fuzzing::require(encrypted.output ==
                          asLines(codec::EncryptText(*text, prefix, alphabet), lines));
         if (lines > 0) {
-            const std::u16string encoded = QString::fromStdString(encrypted.output).toStdU16String();
+            const std::u16string encoded =
+                QString::fromStdString(encrypted.output).toStdU16String();
             const auto whole = codec::DecryptText(encoded, prefix, alphabet);
             const fuzzing::Outcome back =
                 fuzzing::decrypt(prefix, alphabet, encrypted.output, sizes, kernels);
@@ -87,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::u16string& candidate : passwords) {
         const auto whole = codec::DecryptText(*text, candidate, alphabet);
-        const fuzzing::Outcome streamed = fuzzing::decrypt(candidate, alphabet, bytes, sizes, kernels);
+        const fuzzing::Outcome streamed =
+            fuzzing::decrypt(candidate, alphabet, bytes, sizes, kernels);
         fuzzing::require(streamed.finished == whole.passwordMatches);
-        fuzzing::require(streamed.output == (whole.passwordMatches
-                                                 ? asLines(whole.text, lines.size())
-                                                 : std::string()));
+        fuzzing::require(
+            streamed.output ==
+            (whole.passwordMatches ? asLines(whole.text, lines.size()) : std::string()));
     }
     return 0;
 }

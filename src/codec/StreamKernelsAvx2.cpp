@@ -169,8 +169,8 @@ CHIFFROLAN_AVX2 void encodeGroupsAvx2(const std::uint8_t* in, std::size_t groups
         out += 16;
     }
     for (; g < groups; ++g, in += 3, out += 4) {
-        const std::uint32_t group = (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
-                                    std::uint32_t(in[2]);
+        const std::uint32_t group =
+            (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
         out[0] = symbols[group >> 18];
         out[1] = symbols[(group >> 12) & 0x3F];
         out[2] = symbols[(group >> 6) & 0x3F];
@@ -199,7 +199,7 @@ CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t
         __m256i rows[4];
         for (int k = 0; k < 4; ++k)
             rows[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables[2 * k], symbols),
-                                          _mm256_shuffle_epi8(tables[2 * k + 1], symbols), bit4);
+                                         _mm256_shuffle_epi8(tables[2 * k + 1], symbols), bit4);
         const __m256i v = _mm256_blendv_epi8(_mm256_blendv_epi8(rows[0], rows[1], bit5),
                                              _mm256_blendv_epi8(rows[2], rows[3], bit5), bit6);
         if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0) // a value of 64: a pad

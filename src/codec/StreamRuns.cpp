@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,14 +21,17 @@ using streaming::Utf8Lines;
 class OutputBuffer
 {
 public:
-    explicit OutputBuffer(ByteSink& sink) : m_sink(sink), m_buffer(Capacity) {}
+    explicit OutputBuffer(ByteSink& sink)
+        : m_sink(sink), m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(Capacity))
+    {
+    }
 
     // Room for `size` bytes (at most MaxReserve), to be followed by commit().
     std::uint8_t* reserve(std::size_t size)
     {
         if (Capacity - m_used < size)
             flush();
-        return m_buffer.data() + m_used;
+        return m_buffer.get() + m_used;
     }
     void commit(std::size_t size) { m_used += size; }
     void put(std::uint8_t c)
@@ -38,7 +42,7 @@ public:
     void flush()
     {
         if (m_used > 0)
-            m_sink.write(reinterpret_cast<const char*>(m_buffer.data()), m_used);
+            m_sink.write(reinterpret_cast<const char*>(m_buffer.get()), m_used);
         m_used = 0;
     }
 
@@ -47,7 +51,7 @@ public:
 private:
     static constexpr std::size_t Capacity = 4 * MaxReserve;
     ByteSink& m_sink;
-    std::vector<std::uint8_t> m_buffer;
+    std::unique_ptr<std::uint8_t[]> m_buffer; // not zeroed: only what is written is read
     std::size_t m_used = 0;
 };
 
@@ -174,13 +178,17 @@ private:
 
     void encode(const std::uint8_t* p, std::size_t n)
     {
-        while (m_groupSize > 0 && n > 0) {
-            m_group[m_groupSize++] = *p++;
+        // A group begun by the piece before.
+        if (m_groupSize == 1 && n > 0) {
+            m_group[1] = *p++;
             --n;
-            if (m_groupSize == 3) {
-                encodeWhole(m_group, 1);
-                m_groupSize = 0;
-            }
+            m_groupSize = 2;
+        }
+        if (m_groupSize == 2 && n > 0) {
+            m_group[2] = *p++;
+            --n;
+            encodeWhole(m_group, 1);
+            m_groupSize = 0;
         }
         std::size_t groups = n / 3;
         while (groups > 0) {
@@ -190,8 +198,13 @@ private:
             n -= 3 * step;
             groups -= step;
         }
-        for (; n > 0; --n)
-            m_group[m_groupSize++] = *p++;
+        // Fewer than three left, and the group is empty whenever any are.
+        if (n > 0) {
+            m_group[0] = p[0];
+            if (n > 1)
+                m_group[1] = p[1];
+            m_groupSize = n;
+        }
     }
 
     // Whole groups, at most GroupsPerStep.

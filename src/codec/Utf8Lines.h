@@ -4,8 +4,8 @@
 #include "codec/StreamRuns.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
 
 // The reading side shared by the two streaming runs: UTF-8 pieces become Latin-1 characters, the
 // characters become trimmed lines. A Handler gets each line's parts:
@@ -25,7 +25,8 @@ template <class Handler> class Utf8Lines
 {
 public:
     Utf8Lines(Handler& handler, const StreamKernels& kernels)
-        : m_handler(handler), m_kernels(kernels), m_latin1(PieceSize + 32)
+        : m_handler(handler), m_kernels(kernels),
+          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + 32))
     {
     }
 
@@ -41,8 +42,8 @@ public:
         while (!m_stopped && size > 0) {
             const std::size_t piece = size < PieceSize ? size : PieceSize;
             std::size_t written = 0;
-            const std::size_t taken = m_kernels.utf8ToLatin1(data, piece, m_latin1.data(), written);
-            if (written > 0 && !lines(m_latin1.data(), written))
+            const std::size_t taken = m_kernels.utf8ToLatin1(data, piece, m_latin1.get(), written);
+            if (written > 0 && !lines(m_latin1.get(), written))
                 break;
             data += taken;
             size -= taken;
@@ -270,7 +271,7 @@ private:
 
     Handler& m_handler;
     const StreamKernels& m_kernels;
-    std::vector<std::uint8_t> m_latin1;
+    std::unique_ptr<std::uint8_t[]> m_latin1; // not zeroed: only what is written is read
     std::uint8_t m_pending[4] = {};
     std::size_t m_pendingSize = 0;
     bool m_atStart = true;
