@@ -2,54 +2,17 @@
 
 #include "cli/AlphabetChoice.h"
 #include "cli/CliTexts.h"
+#include "cli/Input.h"
 #include "cli/Output.h"
 #include "cli/Password.h"
 #include "codec/StreamRuns.h"
 #include "codec/TextRuns.h"
 
 #include <QTextStream>
-#include <cerrno>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace cli {
 namespace {
-
-// The input: a file, or standard input.
-class Input
-{
-public:
-    explicit Input(const std::string& path) : m_path(path)
-    {
-        if (!path.empty() && (m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0)
-            throw fileFailure(texts::inputFile(path), errno);
-    }
-    ~Input()
-    {
-        if (!m_path.empty())
-            ::close(m_fd);
-    }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-
-    // The next bytes; 0 at the end.
-    std::size_t read(char* buffer, std::size_t size)
-    {
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, size);
-            if (got >= 0)
-                return static_cast<std::size_t>(got);
-            if (errno != EINTR)
-                throw fileFailure(texts::inputFile(m_path), errno);
-        }
-    }
-
-private:
-    std::string m_path;
-    int m_fd = 0;
-};
 
 QString describeProblem(const codec::TextProblem& problem, const RunRequest& request)
 {
@@ -75,12 +38,11 @@ void warn(const QString& message)
 // Feeds the whole input to a run; false when the run stopped before the end.
 template <class StreamRun> bool feedAll(Input& input, StreamRun& run)
 {
-    std::vector<char> buffer(256 * 1024);
     for (;;) {
-        const std::size_t got = input.read(buffer.data(), buffer.size());
-        if (got == 0)
+        const std::string_view piece = input.next();
+        if (piece.empty())
             return run.finish();
-        if (!run.feed(buffer.data(), got))
+        if (!run.feed(piece.data(), piece.size()))
             return false;
     }
 }

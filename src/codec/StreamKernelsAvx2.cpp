@@ -178,41 +178,59 @@ CHIFFROLAN_AVX2 void encodeGroupsAvx2(const std::uint8_t* in, std::size_t groups
     }
 }
 
+// The characters of 32 symbols (eight groups) into `bytes`, 12 per half; false when a symbol lies
+// above 0x7F or is the pad, which the plain loop then takes.
+CHIFFROLAN_AVX2 inline bool decodeBlock(const __m256i (&tables)[8], __m256i symbols, __m256i& bytes)
+{
+    if (_mm256_movemask_epi8(symbols) != 0)
+        return false;
+    // Bits 4, 5 and 6 of the character pick one of the eight tables, as in lookUp().
+    const __m256i bit4 = _mm256_slli_epi16(symbols, 3);
+    const __m256i bit5 = _mm256_slli_epi16(symbols, 2);
+    const __m256i bit6 = _mm256_slli_epi16(symbols, 1);
+    __m256i rows[4];
+    for (int k = 0; k < 4; ++k)
+        rows[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables[2 * k], symbols),
+                                     _mm256_shuffle_epi8(tables[2 * k + 1], symbols), bit4);
+    const __m256i v = _mm256_blendv_epi8(_mm256_blendv_epi8(rows[0], rows[1], bit5),
+                                         _mm256_blendv_epi8(rows[2], rows[3], bit5), bit6);
+    if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0) // a value of 64: a pad
+        return false;
+    // a b c d as 6-bit values: (a << 6 | b) per 16 bits, then (ab << 12 | cd) per 32 bits,
+    // whose three low bytes, high first, are the group's characters.
+    const __m256i pairs = _mm256_maddubs_epi16(v, _mm256_set1_epi32(0x01400140));
+    const __m256i words = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+    bytes = _mm256_shuffle_epi8(words, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1,
+                                                        -1, -1, -1, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14,
+                                                        13, 12, -1, -1, -1, -1));
+    return true;
+}
+
 CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
                                              const std::uint8_t* values, std::uint8_t* out)
 {
-    // The values of the characters up to 0x7F, in eight tables of 16; a block with a character
-    // above 0x7F or a pad goes to the plain loop.
+    // The values of the characters up to 0x7F, in eight tables of 16.
     __m256i tables[8];
     for (int k = 0; k < 8; ++k)
         tables[k] = _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k)));
     std::size_t g = 0;
+    __m256i bytes;
     for (; g + 8 <= groups; g += 8, in += 32, out += 24) {
-        const __m256i symbols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-        if (_mm256_movemask_epi8(symbols) != 0)
+        if (!decodeBlock(tables, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), bytes))
             break;
-        // Bits 4, 5 and 6 of the character pick one of the eight tables, as in lookUp().
-        const __m256i bit4 = _mm256_slli_epi16(symbols, 3);
-        const __m256i bit5 = _mm256_slli_epi16(symbols, 2);
-        const __m256i bit6 = _mm256_slli_epi16(symbols, 1);
-        __m256i rows[4];
-        for (int k = 0; k < 4; ++k)
-            rows[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables[2 * k], symbols),
-                                         _mm256_shuffle_epi8(tables[2 * k + 1], symbols), bit4);
-        const __m256i v = _mm256_blendv_epi8(_mm256_blendv_epi8(rows[0], rows[1], bit5),
-                                             _mm256_blendv_epi8(rows[2], rows[3], bit5), bit6);
-        if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0) // a value of 64: a pad
-            break;
-        // a b c d as 6-bit values: (a << 6 | b) per 16 bits, then (ab << 12 | cd) per 32 bits,
-        // whose three low bytes, high first, are the group's characters.
-        const __m256i pairs = _mm256_maddubs_epi16(v, _mm256_set1_epi32(0x01400140));
-        const __m256i words = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
-        const __m256i bytes = _mm256_shuffle_epi8(
-            words, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0,
-                                    6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+    }
+    // Four more groups in the lower half; the upper half reads as character 0, and is dropped.
+    if (g + 4 <= groups && g + 8 > groups &&
+        decodeBlock(tables,
+                    _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
+                    bytes)) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+        g += 4;
+        in += 16;
+        out += 12;
     }
     return g + StreamKernels::scalar().decodeGroups(in, groups - g, values, out);
 }
@@ -248,8 +266,14 @@ CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t
             0x55555555u | static_cast<std::uint32_t>(_pdep_u32(wide, 0xAAAAAAAAu));
         out += compact32(pairs, keep, out);
     }
-    return static_cast<std::size_t>(out - start) +
-           StreamKernels::scalar().latin1ToUtf8(in + i, size - i, out);
+    for (; i < size; ++i) {
+        const std::uint8_t c = in[i];
+        const unsigned wide = c >> 7;
+        out[0] = wide ? static_cast<std::uint8_t>(0xC0 | (c >> 6)) : c;
+        out[1] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
+        out += 1 + wide;
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
 #undef Reorder

@@ -301,7 +301,31 @@ public:
 
     bool wholeLine(const std::uint8_t* p, std::size_t n)
     {
-        return (n == 0 || content(p, n)) && endLine();
+        if (m_check != StreamDecryptor::Check::Passed || m_heldBlanks > 0 || m_count > 0 ||
+            n > 4 * GroupsPerStep)
+            return (n == 0 || content(p, n)) && endLine();
+        // Past the check, a line in view is decoded whole and converted to UTF-8 in one step.
+        std::uint8_t* const chars = m_decoded.data();
+        std::size_t k = 0;
+        std::size_t i = 0;
+        while (n - i >= 4) {
+            const std::size_t done =
+                m_kernels.decodeGroups(p + i, (n - i) / 4, m_values.data(), chars + k);
+            k += 3 * done;
+            i += 4 * done;
+            if (n - i >= 4) { // a group with a pad symbol
+                k += groupInto(m_values[p[i]], m_values[p[i + 1]], m_values[p[i + 2]],
+                               m_values[p[i + 3]], chars + k);
+                i += 4;
+            }
+        }
+        if (n - i >= 2)
+            k += groupInto(m_values[p[i]], m_values[p[i + 1]],
+                           n - i == 3 ? m_values[p[i + 2]] : PadValue, PadValue, chars + k);
+        chars[k++] = '\n';
+        std::uint8_t* out = m_out.reserve(2 * k + 32);
+        m_out.commit(m_kernels.latin1ToUtf8(chars, k, out));
+        return true;
     }
 
     bool finish()
@@ -348,12 +372,19 @@ private:
 
     // One group by the rules of DecodeString: a pad in the third place ends it after one
     // character, in the fourth after two; in the first two places it counts as 0 bits.
+    static std::size_t groupInto(int a, int b, int c, int d, std::uint8_t* chars)
+    {
+        chars[0] = static_cast<std::uint8_t>(((a & 63) << 2) | ((b & 48) >> 4));
+        chars[1] = static_cast<std::uint8_t>(((b & 15) << 4) | ((c & 60) >> 2));
+        chars[2] = static_cast<std::uint8_t>(((c & 3) << 6) | (d & 63));
+        return c == PadValue ? 1 : d == PadValue ? 2 : 3;
+    }
+
     bool group(int a, int b, int c, int d)
     {
-        const std::uint8_t chars[3] = {static_cast<std::uint8_t>(((a & 63) << 2) | ((b & 48) >> 4)),
-                                       static_cast<std::uint8_t>(((b & 15) << 4) | ((c & 60) >> 2)),
-                                       static_cast<std::uint8_t>(((c & 3) << 6) | (d & 63))};
-        return emit(chars, c == PadValue ? 1 : d == PadValue ? 2 : 3);
+        std::uint8_t chars[3];
+        const std::size_t count = groupInto(a, b, c, d, chars);
+        return emit(chars, count);
     }
 
     // Decoded characters: the first line's begin goes to the password check, the rest out.
