@@ -188,5 +188,12 @@ inline QString longPassword(qsizetype length)
 }
 inline const QString DecryptionFailed =
     QStringLiteral("Das Entschlüsseln ist fehlgeschlagen. Bitte überprüfen Sie das Passwort.");
+inline QString decryptionFailedLong(qsizetype length)
+{
+    return DecryptionFailed +
+           QStringLiteral("\nDas Passwort hat %1 Zeichen; zerkrypt wird nur mit den ersten 10. "
+                          "Versuchen Sie es mit diesen 10 Zeichen.")
+               .arg(length);
+}
 
 } // namespace cli::texts

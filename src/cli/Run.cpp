@@ -74,7 +74,10 @@ void run(const RunRequest& request)
             if (decryptor.lines() == 0)
                 throw Failure{Refused, texts::EmptyToDecrypt};
             if (decryptor.check() != codec::StreamDecryptor::Check::Passed)
-                throw Failure{WrongPassword, texts::DecryptionFailed};
+                throw Failure{WrongPassword,
+                              password.size() > codec::PasswordPrefixLength
+                                  ? texts::decryptionFailedLong(qsizetype(password.size()))
+                                  : texts::DecryptionFailed};
         }
     } catch (const std::system_error& error) {
         throw fileFailure(texts::BlanksFile, error.code().value());

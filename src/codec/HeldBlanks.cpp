@@ -1,5 +1,7 @@
 #include "codec/HeldBlanks.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -10,6 +12,21 @@ namespace {
 {
     throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
                             "temporary file for blanks");
+}
+
+constexpr std::size_t BlockSize = 64 * 1024;
+
+// Hands `count` copies of `c` to `take`, a block at a time.
+void expand(std::uint8_t c, std::uint64_t count,
+            const std::function<void(const std::uint8_t*, std::size_t)>& take)
+{
+    std::array<std::uint8_t, 4096> same;
+    same.fill(c);
+    while (count > 0) {
+        const std::size_t step = count < same.size() ? std::size_t(count) : same.size();
+        take(same.data(), step);
+        count -= step;
+    }
 }
 
 } // namespace
@@ -38,35 +55,50 @@ void HeldBlanks::spill()
     errno = 0;
     if (!m_file && !(m_file = std::tmpfile()))
         failed();
-    if (m_spilled == 0 && std::fseek(m_file, 0, SEEK_SET) != 0)
+    // Each spill starts where the held blanks end; anything beyond is left from an earlier line.
+    if (std::fseek(m_file, long(m_spilled), SEEK_SET) != 0)
         failed();
-    if (std::fwrite(m_runs.data(), sizeof(Run), m_runs.size(), m_file) != m_runs.size())
-        failed();
-    m_spilled += m_runs.size();
+    // The runs as bytes, gathered into large writes.
+    std::vector<std::uint8_t> block(BlockSize);
+    std::size_t used = 0;
+    const auto write = [&] {
+        if (std::fwrite(block.data(), 1, used, m_file) != used)
+            failed();
+        m_spilled += used;
+        used = 0;
+    };
+    for (const Run& run : m_runs) {
+        for (std::uint64_t left = run.count; left > 0;) {
+            if (used == block.size())
+                write();
+            const std::size_t room = block.size() - used;
+            const std::size_t step = left < room ? std::size_t(left) : room;
+            std::fill_n(block.begin() + std::ptrdiff_t(used), step, run.character);
+            used += step;
+            left -= step;
+        }
+    }
+    write();
     m_runs.clear();
 }
 
-void HeldBlanks::replay(const std::function<void(std::uint8_t, std::uint64_t)>& take)
+void HeldBlanks::replay(const std::function<void(const std::uint8_t*, std::size_t)>& take)
 {
     if (m_spilled > 0) {
         errno = 0;
         if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
             failed();
-        std::vector<Run> block(MemoryRuns);
+        std::vector<std::uint8_t> block(BlockSize);
         for (std::uint64_t left = m_spilled; left > 0;) {
             const std::size_t want = left < block.size() ? std::size_t(left) : block.size();
-            if (std::fread(block.data(), sizeof(Run), want, m_file) != want)
+            if (std::fread(block.data(), 1, want, m_file) != want)
                 failed();
-            for (std::size_t i = 0; i < want; ++i)
-                take(block[i].character, block[i].count);
+            take(block.data(), want);
             left -= want;
         }
-        // Further runs follow the ones read; anything beyond is left from an earlier line.
-        if (std::fseek(m_file, long(m_spilled * sizeof(Run)), SEEK_SET) != 0)
-            failed();
     }
     for (const Run& run : m_runs)
-        take(run.character, run.count);
+        expand(run.character, run.count, take);
 }
 
 void HeldBlanks::clear()

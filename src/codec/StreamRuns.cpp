@@ -99,7 +99,7 @@ public:
     bool content(const std::uint8_t* p, std::size_t n)
     {
         if (!m_held.empty()) {
-            m_held.replay([this](std::uint8_t c, std::uint64_t count) { repeat(c, count); });
+            m_held.replay([this](const std::uint8_t* bytes, std::size_t n) { encode(bytes, n); });
             m_held.clear();
         }
         encode(p, n);
@@ -165,17 +165,6 @@ public:
     }
 
 private:
-    void repeat(std::uint8_t c, std::uint64_t count)
-    {
-        std::array<std::uint8_t, 3 * 1024> same;
-        same.fill(c);
-        for (; count > 0;) {
-            const std::size_t step = count < same.size() ? std::size_t(count) : same.size();
-            encode(same.data(), step);
-            count -= step;
-        }
-    }
-
     void encode(const std::uint8_t* p, std::size_t n)
     {
         // A group begun by the piece before.

@@ -391,6 +391,11 @@ private slots:
         QCOMPARE(back.status, 0);
         QCOMPARE(back.out, QByteArray("Text\n"));
         QCOMPARE(back.err, QString());
+        // The whole password no longer matches; the message says which ten characters to try.
+        const Result whole = run(
+            {"entschluesseln", "--passwort-datei", passwordFile("abcdefghijKLMN")}, encrypted.out);
+        QCOMPARE(whole.status, 1);
+        QVERIFY(whole.err.contains("Das Passwort hat 14 Zeichen"));
     }
 
     void helpAndVersion()

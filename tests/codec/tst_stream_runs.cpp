@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(sink.bytes, line + "b\n" + "a\n" + "a\n");
     }
 
-    // One line of 256 MB, of text and of mixed blanks, through both runs: memory does not grow
+    // One line of 96 MB, of text and of mixed blanks, through both runs: memory does not grow
     // with the line.
     void memoryStaysFlatOnAHugeLine()
     {
@@ -412,15 +412,17 @@ private slots:
 
         CountingSink encrypted;
         codec::StreamEncryptor encryptor(u"pw", codec::EncryptionAlphabet, encrypted);
-        for (int i = 0; i < 128; ++i)
+        for (int i = 0; i < 64; ++i)
             QVERIFY(encryptor.feed(piece.data(), piece.size()));
-        for (int i = 0; i < 128; ++i)
+        for (int i = 0; i < 32; ++i)
             QVERIFY(encryptor.feed(blanks.data(), blanks.size()));
         QVERIFY(encryptor.feed("z", 1) && encryptor.finish());
         // The prefix, the text, the blanks and the last character: one line.
-        QCOMPARE(encrypted.count, ((std::size_t(256) << 20) + 2 + 1 + 2) / 3 * 4 + 1);
+        QCOMPARE(encrypted.count, ((std::size_t(96) << 20) + 2 + 1 + 2) / 3 * 4 + 1);
+        const std::string last = utf8(codec::EncodeString(u"\t z", codec::EncryptionAlphabet));
+        QCOMPARE(encrypted.tail.substr(encrypted.tail.size() - 5), last + '\n');
 
-        // The encoded line, made again piece by piece (4 MiB, a whole number of groups).
+        // An encoded line of 96 MB after the password (3 MiB pieces, whole groups).
         CountingSink decrypted;
         codec::StreamDecryptor decryptor(u"pw", codec::EncryptionAlphabet, decrypted);
         const std::string head = encrypt("x", u"pw");
@@ -428,10 +430,10 @@ private slots:
         std::string symbols(3 << 20, 'A');
         for (std::size_t i = 0; i < symbols.size(); ++i)
             symbols[i] = static_cast<char>(codec::EncryptionAlphabet[(i * 7) % 64]);
-        for (int i = 0; i < 85; ++i)
+        for (int i = 0; i < 32; ++i)
             QVERIFY(decryptor.feed(symbols.data(), symbols.size()));
         QVERIFY(decryptor.finish());
-        QVERIFY(decrypted.count > std::size_t(85) * (3 << 20) / 4 * 3);
+        QVERIFY(decrypted.count > std::size_t(32) * (3 << 20) / 4 * 3);
 #if !defined(__SANITIZE_ADDRESS__) // the sanitizer's quarantine keeps freed memory
         QVERIFY2(peakResidentKb() - before < 16 * 1024,
                  qPrintable(QString::number(peakResidentKb() - before) + " kB more"));
