@@ -434,9 +434,12 @@ private slots:
             QVERIFY(decryptor.feed(symbols.data(), symbols.size()));
         QVERIFY(decryptor.finish());
         QVERIFY(decrypted.count > std::size_t(32) * (3 << 20) / 4 * 3);
-#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's quarantine keeps freed memory
+        // The sanitizer's quarantine keeps freed memory, so the figure means nothing there.
+#if !defined(__SANITIZE_ADDRESS__)
         QVERIFY2(peakResidentKb() - before < 16 * 1024,
                  qPrintable(QString::number(peakResidentKb() - before) + " kB more"));
+#else
+        Q_UNUSED(before);
 #endif
     }
 
