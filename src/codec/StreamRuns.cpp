@@ -117,7 +117,7 @@ public:
             const std::uint8_t symbols[4] = {
                 m_symbols[b1 >> 2], m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)],
                 m_symbols[m_groupSize > 1 ? (b2 & 0x0F) << 2 : PadValue], m_symbols[PadValue]};
-            std::uint8_t* out = m_out.reserve(8);
+            std::uint8_t* out = m_out.reserve(2 * 4 + 32);
             if (m_ascii) {
                 std::memcpy(out, symbols, 4);
                 m_out.commit(4);
@@ -238,9 +238,9 @@ public:
         // A password character above U+00FF matches no decoded character.
         for (const char16_t c : password)
             m_password.push_back(c <= 0xFF ? static_cast<char>(c) : '\0');
-        m_passwordFits =
+        const bool fits =
             std::none_of(password.begin(), password.end(), [](char16_t c) { return c > 0xFF; });
-        if (password.empty() || !m_passwordFits)
+        if (password.empty() || !fits)
             m_check = StreamDecryptor::Check::Failed;
     }
 
@@ -408,7 +408,6 @@ private:
     const StreamKernels& m_kernels;
     std::array<std::uint8_t, 256> m_values{};
     std::string m_password; // Latin-1
-    bool m_passwordFits = true;
     std::size_t m_matched = 0;
     StreamDecryptor::Check m_check = StreamDecryptor::Check::Pending;
     std::vector<std::uint8_t> m_decoded;
