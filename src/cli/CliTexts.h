@@ -116,6 +116,7 @@ inline QString alphabetFile(const std::string& path)
     return QStringLiteral("Alphabet-Datei %1").arg(quoted(displayName(path)));
 }
 inline const QString Terminal = QStringLiteral("Terminal");
+inline const QString OutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 inline const QString BlanksFile = QStringLiteral("Zwischendatei für Leerzeichen");
 inline QString fileError(const QString& what, const QString& error)
 {

@@ -5,6 +5,7 @@
 #include "cli/Run.h"
 
 #include <QTextStream>
+#include <new>
 #include <variant>
 
 #ifndef CHIFFROLAN_VERSION
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
     } catch (const cli::Failure& failure) {
         err << cli::texts::Name << ": " << failure.message << '\n';
         return failure.status;
+    } catch (const std::bad_alloc&) {
+        // Caught, so that the temporary output file is removed on the way out.
+        err << cli::texts::Name << ": " << cli::texts::OutOfMemory << '\n';
+        return cli::FileProblem;
     }
     return cli::Done;
 }
