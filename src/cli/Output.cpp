@@ -70,6 +70,9 @@ Output::Output(const std::string& path) : m_path(path)
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         fail(EISDIR);
+    // A file the user may not write stays as it is, although the folder would let it be replaced.
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        fail(errno);
 
     std::string pattern = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
     {

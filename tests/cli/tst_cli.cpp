@@ -351,6 +351,22 @@ private slots:
                  qPrintable(denied.err));
         QCOMPARE(QDir(closed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+
+        // A write-protected file in a folder the user may write: left as it is.
+        QDir(m_dir.path()).mkpath("offen");
+        const QString open = path("offen");
+        ::chmod(QFile::encodeName(open).constData(), 0777);
+        const QString readOnly = open + "/geschuetzt.txt";
+        testing::writeFile(readOnly, "geschützt\n");
+        ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+        arguments[arguments.indexOf(closed + "/aus.txt")] = readOnly;
+        const Result protectedFile = run(arguments, {}, program);
+        QCOMPARE(protectedFile.status, 3);
+        QVERIFY2(protectedFile.err.contains("geschuetzt.txt“: Dateizugriff verweigert"),
+                 qPrintable(protectedFile.err));
+        QCOMPARE(testing::readFile(readOnly), QByteArray("geschützt\n"));
+        QCOMPARE(QDir(open).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"geschuetzt.txt"});
     }
 
     // An output file that exists keeps its permissions; the result replaces it whole.
