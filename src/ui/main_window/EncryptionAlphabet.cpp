@@ -25,21 +25,11 @@ std::variant<QString, AlphabetRefusal> encryptionAlphabet(const QStringList& fol
         return AlphabetRefusal{texts::badAlphabetFile(
             path, texts::alphabetUnreadable(storage::FileError::textFor(file->errorCode)))};
 
-    const auto check = codec::CheckAlphabet(u16(file->text));
-    switch (check.problem) {
-    case codec::AlphabetProblem::None:
+    const QString problem =
+        texts::alphabetProblem(codec::CheckAlphabet(u16(file->text)), file->text.size());
+    if (problem.isEmpty())
         return file->text;
-    case codec::AlphabetProblem::WrongLength:
-        return AlphabetRefusal{
-            texts::badAlphabetFile(path, texts::alphabetWrongLength(file->text.size()))};
-    case codec::AlphabetProblem::Repeated:
-        return AlphabetRefusal{texts::badAlphabetFile(
-            path, texts::alphabetRepeated(check.character, check.position, check.firstSeen))};
-    case codec::AlphabetProblem::NotPrintable:
-        return AlphabetRefusal{texts::badAlphabetFile(
-            path, texts::alphabetNotPrintable(check.character, check.position))};
-    }
-    return AlphabetRefusal{};
+    return AlphabetRefusal{texts::badAlphabetFile(path, problem)};
 }
 
 } // namespace mainwindow

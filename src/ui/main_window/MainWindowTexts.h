@@ -1,7 +1,8 @@
 #pragma once
 
+#include "storage/AlphabetTexts.h"
+
 #include <QString>
-#include <cstddef>
 
 // Every text the main window shows, in one place.
 namespace mainwindow::texts {
@@ -54,31 +55,15 @@ inline const QString HidePassword = QStringLiteral("Passwort verbergen");
 
 namespace mainwindow::texts {
 
-// A character as the messages name it: its picture and code, or, for one that shows nothing, its
-// code and what it is.
-inline QString describeCharacter(char32_t c)
-{
-    const QString code =
-        QStringLiteral("U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
-    const auto named = [&code](const char* what) {
-        return QStringLiteral("%1 (%2)").arg(code, QString::fromUtf8(what));
-    };
-    switch (c) {
-    case 0x20:
-        return named("Leerzeichen");
-    case 0x09:
-        return named("Tabulator");
-    case 0xA0:
-        return named("geschütztes Leerzeichen");
-    case 0xAD:
-        return named("weiches Trennzeichen");
-    default:
-        break;
-    }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-        return named("Steuerzeichen");
-    return QStringLiteral("„%1“ (%2)").arg(QString::fromUcs4(&c, 1), code);
-}
+// The alphabet file's texts are shared with the command, one layer down.
+using storage::texts::alphabetNotPrintable;
+using storage::texts::alphabetProblem;
+using storage::texts::alphabetRepeated;
+using storage::texts::alphabetUnreadable;
+using storage::texts::alphabetWrongLength;
+using storage::texts::badAlphabetFile;
+using storage::texts::describeCharacter;
+
 inline QString uncarriableInText(qsizetype line, char32_t c)
 {
     return QStringLiteral("Zeile %1 enthält das Zeichen %2, das sich nicht zerkrypten lässt.\n"
@@ -92,34 +77,4 @@ inline QString uncarriableInPassword(char32_t c)
                           "Bitte wählen Sie ein anderes Passwort. Es wurde nichts verändert.")
         .arg(describeCharacter(c));
 }
-inline QString badAlphabetFile(const QString& path, const QString& reason)
-{
-    return QStringLiteral(
-               "Die Alphabet-Datei kann nicht verwendet werden:\n%1\n\n%2\n\n"
-               "Bitte korrigieren oder entfernen Sie die Datei. Es wurde nichts verändert.")
-        .arg(path, reason);
-}
-inline QString alphabetWrongLength(qsizetype count)
-{
-    return QStringLiteral("Sie enthält %1 Zeichen, nötig sind genau 65 verschiedene.").arg(count);
-}
-inline QString alphabetRepeated(char32_t c, std::size_t position, std::size_t firstSeen)
-{
-    return QStringLiteral("Das Zeichen %1 an Stelle %2 steht schon an Stelle %3.")
-        .arg(describeCharacter(c))
-        .arg(position)
-        .arg(firstSeen);
-}
-inline QString alphabetNotPrintable(char32_t c, std::size_t position)
-{
-    return QStringLiteral("Das Zeichen %1 an Stelle %2 ist nicht erlaubt: erlaubt sind sichtbare "
-                          "Zeichen, U+0021 bis U+007E und U+00A1 bis U+00FF außer U+00AD.")
-        .arg(describeCharacter(c))
-        .arg(position);
-}
-inline QString alphabetUnreadable(const QString& error)
-{
-    return QStringLiteral("Sie lässt sich nicht lesen: %1.").arg(error);
-}
-
 } // namespace mainwindow::texts
