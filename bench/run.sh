@@ -9,7 +9,7 @@ log="$build/last-run.log"
 
 mkdir -p "$build"
 if ! { cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHIFFROLAN_WERROR=ON &&
-    cmake --build "$build" --parallel "$(nproc)" --target bench_codec bench_runs bench_startup; } \
+    cmake --build "$build" --parallel "$(nproc)" --target bench_codec bench_runs bench_startup bench_cli; } \
     >"$build/build.log" 2>&1; then
     cat "$build/build.log" >&2
     exit 1
@@ -25,3 +25,4 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 "$build/bench_runs" 2>>"$log"
 "$build/bench_runs" --peak-memory 2>>"$log"
 "$build/bench_startup" 2>>"$log"
+"$build/bench_cli" 2>>"$log"

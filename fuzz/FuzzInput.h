@@ -39,6 +39,13 @@ public:
         m_at = m_size;
         return text;
     }
+    std::string restBytes()
+    {
+        std::string bytes(reinterpret_cast<const char*>(m_data) + m_at,
+                          m_at < m_size ? m_size - m_at : 0);
+        m_at = m_size;
+        return bytes;
+    }
     std::u16string restLatin1()
     {
         std::u16string text;

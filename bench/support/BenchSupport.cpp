@@ -72,6 +72,12 @@ std::map<std::string, double> runBenchmarks(int argc, char** argv)
 double timeProcess(const std::vector<std::string>& arguments, const std::string& input,
                    const std::string& output)
 {
+    return runProcess(arguments, input, output).seconds;
+}
+
+ProcessRun runProcess(const std::vector<std::string>& arguments, const std::string& input,
+                      const std::string& output)
+{
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!input.empty())
@@ -100,7 +106,8 @@ double timeProcess(const std::vector<std::string>& arguments, const std::string&
             kill(pid, SIGKILL);
     });
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     const auto end = std::chrono::steady_clock::now();
     {
@@ -111,7 +118,8 @@ double timeProcess(const std::vector<std::string>& arguments, const std::string&
     watchdog.join();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(arguments[0] + " did not exit with 0");
-    return std::chrono::duration<double>(end - start).count();
+    return {std::chrono::duration<double>(end - start).count(),
+            static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
 double peakResidentBytes()

@@ -24,6 +24,15 @@ std::map<std::string, double> runBenchmarks(int argc, char** argv);
 double timeProcess(const std::vector<std::string>& arguments, const std::string& input = {},
                    const std::string& output = {});
 
+// The same, with the program's peak resident memory as the system counted it, in bytes.
+struct ProcessRun
+{
+    double seconds = 0;
+    double peakResidentBytes = 0;
+};
+ProcessRun runProcess(const std::vector<std::string>& arguments, const std::string& input = {},
+                      const std::string& output = {});
+
 // The process's peak resident memory so far, in bytes.
 double peakResidentBytes();
 

@@ -4,7 +4,9 @@
 # icon in every size. Then it starts the installed program: through the menu entry's command,
 # through the launcher of the prefix moved elsewhere and through a link to it, and as a user who
 # cannot write the program folder. The program takes no command line, so "started" means: after
-# two seconds the process is still running, and it is the installed executable.
+# two seconds the process is still running, and it is the installed executable. The installed
+# command, chiffrolan-cli, makes a round trip through its launcher, there and after the move,
+# with the built-in alphabet and with an Alphabet.txt in the program folder.
 #
 #   test_install.sh <cmake> <build folder> <source folder> <icon sizes>
 set -eu
@@ -41,11 +43,12 @@ prefix="$work/Eigene Programme"
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/Chiffrolan-Hilfe.chm \
+    bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli share/man/man1/chiffrolan-cli.1 \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/chiffrolan.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file fehlt"
 done
-for program in bin/chiffrolan lib/chiffrolan/Chiffrolan; do
+for program in bin/chiffrolan lib/chiffrolan/Chiffrolan bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli; do
     [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 
@@ -104,12 +107,39 @@ startsFrom() {
 
 startsFrom "$prefix/lib/chiffrolan" "$prefix/bin/chiffrolan"
 
+grep -q '^\.TH CHIFFROLAN-CLI 1 ' "$prefix/share/man/man1/chiffrolan-cli.1" ||
+    fail "die Handbuchseite von chiffrolan-cli hat keinen Kopf"
+
+# A text of Latin-1 characters and all three line breaks, through the installed command and
+# back; the encoded form uses the alphabet of the program folder.
+printf 'Grüße aus Köln\r\nzweite Zeile  \rdritte\n' >"$work/klar.txt"
+printf 'Grüße aus Köln\nzweite Zeile\ndritte\n' >"$work/erwartet.txt"
+printf 'Geheim7\n' >"$work/passwort"
+roundTrip() {
+    launcher=$1
+    (cd / && "$launcher" zerkrypten "$work/klar.txt" --passwort-datei "$work/passwort" \
+        -o "$work/zerkryptet.txt") || fail "$launcher zerkrypten endete mit $?"
+    (cd / && "$launcher" entschluesseln --passwort-datei "$work/passwort" <"$work/zerkryptet.txt" \
+        >"$work/zurueck.txt") || fail "$launcher entschluesseln endete mit $?"
+    cmp -s "$work/zurueck.txt" "$work/erwartet.txt" || fail "$launcher: der Text kam anders zurück"
+}
+roundTrip "$prefix/bin/chiffrolan-cli"
+builtin=$(cat "$work/zerkryptet.txt")
+printf '%s' '!#$%&()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcd' \
+    >"$prefix/lib/chiffrolan/Alphabet.txt"
+roundTrip "$prefix/bin/chiffrolan-cli"
+[ "$(cat "$work/zerkryptet.txt")" != "$builtin" ] ||
+    fail "chiffrolan-cli nimmt nicht das Alphabet des Programmordners"
+rm "$prefix/lib/chiffrolan/Alphabet.txt"
+
 # The installed tree may move; the launcher may be reached through a link.
 moved="$work/verschoben"
 mv "$prefix" "$moved"
 startsFrom "$moved/lib/chiffrolan" "$moved/bin/chiffrolan"
 ln -s "$moved/bin/chiffrolan" "$work/chiffrolan-link"
 startsFrom "$moved/lib/chiffrolan" "$work/chiffrolan-link"
+ln -s "$moved/bin/chiffrolan-cli" "$work/chiffrolan-cli-link"
+roundTrip "$work/chiffrolan-cli-link"
 
 # A user who cannot write the program folder can still run the program.
 chmod 755 "$work"

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -17,7 +18,13 @@ private:
     QString path() const { return m_dir.filePath(QStringLiteral("Alphabet.txt")); }
 
 private slots:
-    void cleanup() { QDir(path()).removeRecursively() || QFile::remove(path()); }
+    void cleanup()
+    {
+        if (QFileInfo(path()).isDir())
+            QDir(path()).removeRecursively();
+        else
+            QFile::remove(path());
+    }
 
     void contents_data()
     {

@@ -5,7 +5,8 @@ import time
 import unittest
 
 from test_x11_round_trip import encrypt
-from x11session import X11TestCase, bottom_button, mode_decrypt, neu, password_field, spinner_up
+from x11session import (X11TestCase, file_content, mode_decrypt, neu, password_field,
+                        spinner_up)
 
 # The settings window, named "Daten erfolgreich gespeichert." after the first encryption.
 SETTINGS = "(Einstellungen|Daten erfolgreich gespeichert\\.)"
@@ -16,10 +17,7 @@ MARKER = "vorher auf der Zwischenablage"
 class Keyboard(X11TestCase):
     def field_text(self):
         """The password field's text, copied as a user copies it (the field must be shown)."""
-        self.display.set_clipboard(MARKER)
-        self.display.key("ctrl+a", "ctrl+c")
-        text = self.display.clipboard()
-        return "" if text == MARKER else text
+        return self.display.copied(["ctrl+a", "ctrl+c"])
 
     def test_a_session_without_a_pointer(self):
         program = self.start()
@@ -30,20 +28,18 @@ class Keyboard(X11TestCase):
         self.display.key("shift+Tab")  # the password field
         self.display.type("Ab9")
         self.display.key("Tab", "Tab", "Tab", "Return")  # run "Zerkrypten"
-        self.assertEqual(program.width(), 680)
+        self.assertEventually(program.width, 680)
         self.display.key("shift+Tab", "Return")  # "Text kopieren", the last in the keyboard order
-        self.assertEqual(self.display.clipboard(), encrypt("Hallo Welt\n", "Ab9"))
+        self.assertEventually(self.display.clipboard, encrypt("Hallo Welt\n", "Ab9"))
 
         self.display.key("ctrl+comma")
         self.display.window(SETTINGS)
         self.display.settle(0.3)
         # The list has the focus, its first name the cursor: Down chooses the second, and keeps it.
         self.display.key("Down")
-        with open(program.path("Styledat.txt"), "rb") as file:
-            self.assertEqual(file.read(), b"Aqua Graphite")
+        self.assertEventually(lambda: file_content(program.path("Styledat.txt")), b"Aqua Graphite")
         self.display.key("Escape")
-        self.display.settle(0.3)
-        self.assertFalse(self.display.windows(SETTINGS))
+        self.assertEventually(lambda: bool(self.display.windows(SETTINGS)), False)
         self.display.key("ctrl+q")
         self.assertTrue(program.ended())
 
@@ -60,13 +56,13 @@ class Keyboard(X11TestCase):
         self.display.type("Pw5")
         self.display.set_clipboard(MARKER)
         self.display.key("ctrl+shift+c")  # "Passw. kopieren"
-        self.assertEqual(self.display.clipboard(), "Pw5")
+        self.assertEventually(self.display.clipboard, "Pw5")
         self.display.key("ctrl+l")  # the clear button
         self.assertEqual(self.field_text(), "")
 
         program.click(*neu(wide=True))
         self.display.key("shift+Tab", "shift+Tab", "Return")  # mode "Zerkrypten", narrow
-        self.assertEqual(program.width(), 410)
+        self.assertEventually(program.width, 410)
         self.display.key("shift+Tab", "shift+Tab")  # the password field
         self.display.key("ctrl+g")  # "Zufallspasswort": five characters
         generated = self.field_text()
@@ -102,7 +98,7 @@ class CopiedPassword(X11TestCase):
     def test_the_password_is_marked_and_gone_after_ten_seconds(self):
         self.copy_password("Geheim7")
         started = time.monotonic()
-        self.assertEqual(self.display.clipboard(), "Geheim7")
+        self.assertEventually(self.display.clipboard, "Geheim7")
         self.assertIn(HINT, self.targets())
         self.assertEqual(self.display.clipboard(HINT), "secret")
         time.sleep(max(0, started + 8 - time.monotonic()))
@@ -112,6 +108,7 @@ class CopiedPassword(X11TestCase):
 
     def test_a_text_copied_in_between_stays(self):
         self.copy_password("Geheim7")
+        self.assertEventually(self.display.clipboard, "Geheim7")
         self.display.set_clipboard("eine andere Sache")
         time.sleep(11)
         self.assertEqual(self.display.clipboard(), "eine andere Sache")

@@ -4,9 +4,6 @@ import unittest
 
 from x11session import X11TestCase, eye, mode_encrypt, neu, password_field, spinner_up
 
-MARKER = "vorher auf der Zwischenablage"
-
-
 class PasswordField(X11TestCase):
     def setUp(self):
         super().setUp()
@@ -20,19 +17,16 @@ class PasswordField(X11TestCase):
 
     def field_text(self):
         """The field's text, as the user copies it: select all, copy."""
-        self.display.set_clipboard(MARKER)
-        self.display.key("ctrl+a", "ctrl+c")
-        text = self.display.clipboard()
+        text = self.display.copied(["ctrl+a", "ctrl+c"])
         self.display.key("End")
-        return "" if text == MARKER else text
+        return text
 
     def limit_message_shown(self):
         return bool(self.display.windows("Informationen"))
 
     def close_message(self):
         self.display.key("Return")
-        self.display.settle(0.3)
-        self.assertFalse(self.limit_message_shown())
+        self.assertEventually(self.limit_message_shown, False)
 
     def test_editing_keys_edit_and_are_never_refused(self):
         self.display.type("ab")
@@ -52,7 +46,7 @@ class PasswordField(X11TestCase):
     def test_a_full_field_refuses_with_the_limit_message(self):
         self.display.type("Ab:9")
         self.display.type("@")  # AltGr+Q on the German keyboard: the fifth character
-        self.assertTrue(self.limit_message_shown())
+        self.assertEventually(self.limit_message_shown, True)
         self.close_message()
         self.assertEqual(self.field_text(), "Ab:9")
         self.display.key("BackSpace")
@@ -69,7 +63,7 @@ class PasswordField(X11TestCase):
         self.assertFalse(self.limit_message_shown())
         self.display.type("q")  # the fourth
         self.display.key("adiaeresis")  # refused in a full field: the message
-        self.assertTrue(self.limit_message_shown())
+        self.assertEventually(self.limit_message_shown, True)
         self.close_message()
         self.assertEqual(self.field_text(), "xZ1q")
 

@@ -61,10 +61,10 @@ class RoundTrip(X11TestCase):
         self.display.key("ctrl+a", "ctrl+v")
         self.type_password("Ab9", wide=False)
         self.program.click(*bottom_button(0))  # run "Zerkrypten"
-        self.assertEqual(self.program.width(), 680)
+        self.assertEventually(self.program.width, 680)
         self.program.click(*bottom_button(4, wide=True))  # "Text kopieren"
+        self.assertEventually(self.display.clipboard, encrypt(TEXT, "Ab9"))
         encoded = self.display.clipboard()
-        self.assertEqual(encoded, encrypt(TEXT, "Ab9"))
 
         # Start over, as another user with the encoded text from elsewhere would.
         self.display.set_clipboard(encoded)
@@ -74,10 +74,10 @@ class RoundTrip(X11TestCase):
         self.display.key("ctrl+a", "Delete", "ctrl+v")
         self.type_password("Ab9", wide=True)
         self.program.click(*bottom_button(1, wide=True))  # run "Entschlüsseln"
-        self.assertEqual(self.program.width(), 410)
+        self.assertEventually(self.program.width, 410)
         self.assertFalse(self.display.windows("Informationen"))
         self.program.click(*bottom_button(4))  # "Text kopieren"
-        self.assertEqual(self.display.clipboard(), decrypted(TEXT))
+        self.assertEventually(self.display.clipboard, decrypted(TEXT))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -60,11 +61,13 @@ class Display:
         self.env["XDG_RUNTIME_DIR"] = self.home
         self.run("setxkbmap", "de")
         self.wm = self.spawn(["openbox", "--sm-disable"])
-        wait_for(lambda: self.query("wmctrl", "-m").returncode == 0, what="the window manager")
+        # The window manager announces itself early in its start; the desktops it sets up later.
+        wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), what="the window manager")
+        time.sleep(0.3)
 
-    def spawn(self, argv, **kwargs):
+    def spawn(self, argv, stderr_to=subprocess.DEVNULL, **kwargs):
         process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, **kwargs)
+                                   stderr=stderr_to, **kwargs)
         self.processes.append(process)
         return process
 
@@ -151,6 +154,16 @@ class Display:
         self.processes.append(process)
         wait_for(lambda: self.clipboard() == text, what="the clipboard")
 
+    def copied(self, keys, marker="vorher auf der Zwischenablage"):
+        """What pressing `keys` puts on the clipboard: "" when they copy nothing."""
+        self.set_clipboard(marker)
+        self.key(*keys)
+        try:
+            return wait_for(lambda: self.clipboard() != marker and [self.clipboard()], 2.0,
+                            "a copy")[0]
+        except Timeout:
+            return ""
+
     def screenshot(self, path):
         self.query("import", "-window", "root", path)
 
@@ -171,10 +184,39 @@ class Program:
             with open(self.path("Update.Exe"), "wb") as file:
                 file.write(updater)
             os.chmod(self.path("Update.Exe"), 0o755)
-        self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder)
-        self.window = display.window(TITLE)
+        self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
+        self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
+                                     stderr_to=self.log)
+        try:
+            self.window = self.shown_window()
+        except Timeout as error:
+            self.log.flush()
+            with open(self.log.name, "rb") as log:
+                output = log.read().decode(errors="replace")
+            every = display.query("xdotool", "search", "--name", ".").stdout.split()
+            names = [display.query("xdotool", "getwindowname", w).stdout.decode().strip()
+                     for w in every]
+            raise Timeout(f"{error}; managed: {display.query('wmctrl', '-l').stdout.decode()}; "
+                          f"all: {names}; window manager running: {display.wm.poll() is None}; "
+                          f"exit status: {self.process.poll()}; output: {output}") from None
         display.activate(self.window)
         display.settle(0.3)
+
+    def shown_window(self):
+        """The main window, once the window manager has shown it. Under load openbox now and then
+        drops the request to show a window that a program makes right after openbox's own start:
+        the program has shown its window, and openbox shows nothing. The request then goes again,
+        once."""
+        try:
+            return self.display.window(TITLE, seconds=10)
+        except Timeout:
+            unmapped = self.display.query("xdotool", "search", "--name", f"^{TITLE}$").stdout.split()
+            if self.process.poll() is not None or not unmapped:
+                raise
+            print("the main window is not shown yet: showing it again", file=sys.stderr)
+            for window in unmapped:
+                self.display.query("xdotool", "windowmap", window)
+            return self.display.window(TITLE, seconds=20)
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -194,6 +236,7 @@ class Program:
             return False
 
     def close(self):
+        self.log.close()
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
@@ -253,6 +296,15 @@ TEXT_AREA = (200, 300)
 UPDATE_BUTTON = (136 + 37, 237 + 6 + 12)
 
 
+def file_content(path):
+    """A file's bytes, or None while there is none."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        return None
+
+
 class X11TestCase(unittest.TestCase):
     """A test with an X server of its own; the program is started by the test."""
 
@@ -272,3 +324,14 @@ class X11TestCase(unittest.TestCase):
         program = Program(self.display, **kwargs)
         self.programs.append(program)
         return program
+
+    def assertEventually(self, get, expected, seconds=5.0):
+        """The program works through its input as it finds the time: asks `get()` until it gives
+        what is expected, and fails with the last answer."""
+        deadline = time.monotonic() + seconds
+        while True:
+            value = get()
+            if value == expected or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        self.assertEqual(value, expected)

@@ -120,8 +120,6 @@ private:
     void placeLabel2(int left);
     void alignBands();
     void giveFocusToWindow();
-    void assignEncryptionAlphabet(const QString& alphabet);
-    bool refuseUncarriableInput(const QString& text, const QString& password);
     void togglePasswordVisibility();
 
     bool m_runningMemo1Enter = false;

@@ -1,0 +1,78 @@
+// The AVX2 form of the streaming codec against the plain form: each inner loop on any bytes, and
+// both whole runs on any text cut into any pieces, must give the same bytes, the same problem at
+// the same place and the same password check. On a processor without AVX2 there is nothing to
+// compare.
+#include "StreamFuzzing.h"
+
+#include "codec/Alphabets.h"
+#include "codec/LineCodec.h"
+
+#include <array>
+
+namespace {
+
+void compareKernels(const codec::StreamKernels& a, const codec::StreamKernels& b,
+                    const std::string& bytes, std::u16string_view alphabet)
+{
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::vector<std::uint8_t> outA(2 * size + 64), outB(2 * size + 64);
+
+    std::size_t writtenA = 0, writtenB = 0;
+    fuzzing::require(a.utf8ToLatin1(in, size, outA.data(), writtenA) ==
+                     b.utf8ToLatin1(in, size, outB.data(), writtenB));
+    fuzzing::require(writtenA == writtenB &&
+                     std::equal(outA.begin(), outA.begin() + writtenA, outB.begin()));
+
+    const std::size_t utf8A = a.latin1ToUtf8(in, size, outA.data());
+    fuzzing::require(utf8A == b.latin1ToUtf8(in, size, outB.data()) &&
+                     std::equal(outA.begin(), outA.begin() + utf8A, outB.begin()));
+
+    std::array<std::uint8_t, 64> symbols{};
+    std::array<std::uint8_t, 256> values{};
+    for (std::size_t i = 0; i < 64; ++i)
+        symbols[i] = static_cast<std::uint8_t>(alphabet[i]);
+    for (std::size_t i = codec::AlphabetLength; i-- > 0;)
+        values[alphabet[i]] = static_cast<std::uint8_t>(i);
+    a.encodeGroups(in, size / 3, symbols.data(), outA.data());
+    b.encodeGroups(in, size / 3, symbols.data(), outB.data());
+    fuzzing::require(std::equal(outA.begin(), outA.begin() + size / 3 * 4, outB.begin()));
+
+    const std::size_t groups = a.decodeGroups(in, size / 4, values.data(), outA.data());
+    fuzzing::require(groups == b.decodeGroups(in, size / 4, values.data(), outB.data()) &&
+                     std::equal(outA.begin(), outA.begin() + 3 * groups, outB.begin()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const codec::StreamKernels* vector = codec::StreamKernels::avx2();
+    if (!vector)
+        return 0;
+    const codec::StreamKernels& plain = codec::StreamKernels::scalar();
+
+    fuzzing::Input input(data, size);
+    const std::u16string alphabet = input.byte() % 2 == 0
+                                        ? std::u16string(codec::EncryptionAlphabet)
+                                        : fuzzing::alphabetFrom(input);
+    std::u16string password;
+    for (std::size_t n = input.byte() % 12; n > 0; --n)
+        password += static_cast<char16_t>(input.byte());
+    const auto sizesA = fuzzing::pieceSizes(input, input.byte() % 8);
+    const auto sizesB = fuzzing::pieceSizes(input, input.byte() % 8);
+    const std::string text = input.restBytes();
+
+    compareKernels(plain, *vector, text, alphabet);
+
+    // The runs, each form with its own cuts.
+    const auto prefix = std::u16string_view(password).substr(0, 10);
+    const fuzzing::Outcome encrypted = fuzzing::encrypt(prefix, alphabet, text, sizesA, plain);
+    fuzzing::require(encrypted == fuzzing::encrypt(prefix, alphabet, text, sizesB, *vector));
+    fuzzing::require(fuzzing::decrypt(password, alphabet, text, sizesA, plain) ==
+                     fuzzing::decrypt(password, alphabet, text, sizesB, *vector));
+    if (encrypted.finished)
+        fuzzing::require(fuzzing::decrypt(prefix, alphabet, encrypted.output, sizesB, plain) ==
+                         fuzzing::decrypt(prefix, alphabet, encrypted.output, sizesA, *vector));
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The inner loops of the streaming codec, in a plain form that every x86-64 and every other
+// processor runs, and in a vector form for processors with AVX2. Both forms give the same bytes for
+// the same input; the streaming codec picks the vector form at run time when the processor has it.
+namespace codec {
+
+struct StreamKernels
+{
+    // Converts UTF-8 to Latin-1 for as long as every character is U+0001..U+00FF and complete in
+    // the input: bytes 0x01..0x7F, and C2 or C3 followed by a continuation byte. Stops before
+    // anything else (a NUL, a byte that needs a closer look, a lead byte at the end of the input)
+    // and returns the bytes taken; `written` gets the characters written to `out`, which has room
+    // for `size` + 32 bytes.
+    std::size_t (*utf8ToLatin1)(const std::uint8_t* in, std::size_t size, std::uint8_t* out,
+                                std::size_t& written);
+
+    // Groups of three bytes into four symbols: value v becomes symbols[v] (64 entries).
+    void (*encodeGroups)(const std::uint8_t* in, std::size_t groups, const std::uint8_t* symbols,
+                         std::uint8_t* out);
+
+    // Groups of four symbols into three bytes, for as long as no group holds a pad symbol
+    // (`values` maps each character to its value, 64 for the pad). Returns the groups done; `out`
+    // has room for 3 * `groups` + 8 bytes.
+    std::size_t (*decodeGroups)(const std::uint8_t* in, std::size_t groups,
+                                const std::uint8_t* values, std::uint8_t* out);
+
+    // Latin-1 to UTF-8; `out` has room for 2 * `size` + 32 bytes. Returns the bytes written.
+    std::size_t (*latin1ToUtf8)(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
+
+    // The plain form, always there.
+    static const StreamKernels& scalar();
+    // The AVX2 form, or nothing when the processor lacks AVX2 (or this build has no such form).
+    static const StreamKernels* avx2();
+    // The fastest form this processor runs.
+    static const StreamKernels& best();
+};
+
+} // namespace codec

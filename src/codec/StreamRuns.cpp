@@ -1,0 +1,506 @@
+#include "codec/StreamRuns.h"
+
+#include "codec/HeldBlanks.h"
+#include "codec/LineCodec.h"
+#include "codec/Utf8Lines.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace codec {
+namespace {
+
+using streaming::Utf8Lines;
+
+// Output gathered into large writes.
+class OutputBuffer
+{
+public:
+    explicit OutputBuffer(ByteSink& sink)
+        : m_sink(sink), m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(Capacity))
+    {
+    }
+
+    // Room for `size` bytes (at most MaxReserve), to be followed by commit().
+    std::uint8_t* reserve(std::size_t size)
+    {
+        if (Capacity - m_used < size)
+            flush();
+        return m_buffer.get() + m_used;
+    }
+    void commit(std::size_t size) { m_used += size; }
+    void put(std::uint8_t c)
+    {
+        *reserve(1) = c;
+        commit(1);
+    }
+    void flush()
+    {
+        if (m_used > 0)
+            m_sink.write(reinterpret_cast<const char*>(m_buffer.get()), m_used);
+        m_used = 0;
+    }
+
+    static constexpr std::size_t MaxReserve = 64 * 1024;
+
+private:
+    static constexpr std::size_t Capacity = 4 * MaxReserve;
+    ByteSink& m_sink;
+    std::unique_ptr<std::uint8_t[]> m_buffer; // not zeroed: only what is written is read
+    std::size_t m_used = 0;
+};
+
+// How many groups one step of the kernels takes: its output fits one reservation.
+constexpr std::size_t GroupsPerStep = 4096;
+
+std::string latin1Of(std::u16string_view text)
+{
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(),
+                   [](char16_t c) { return static_cast<char>(c & 0xFF); });
+    return bytes;
+}
+
+void checkAlphabet(std::u16string_view alphabet)
+{
+    if (alphabet.size() != AlphabetLength ||
+        std::any_of(alphabet.begin(), alphabet.end(), [](char16_t c) { return c > 0xFF; }))
+        throw std::invalid_argument("the streaming runs take an alphabet of 65 Latin-1 symbols");
+}
+
+// The encryption side: trimmed lines into encoded lines.
+class EncryptLines
+{
+public:
+    EncryptLines(std::u16string_view prefix, std::u16string_view alphabet, ByteSink& sink,
+                 const StreamKernels& kernels)
+        : m_out(sink), m_kernels(kernels), m_prefix(latin1Of(prefix))
+    {
+        checkAlphabet(alphabet);
+        for (std::size_t i = 0; i < AlphabetLength; ++i)
+            m_symbols[i] = static_cast<std::uint8_t>(alphabet[i]);
+        m_ascii = std::all_of(m_symbols.begin(), m_symbols.end(),
+                              [](std::uint8_t c) { return c < 0x80; });
+        if (!m_ascii)
+            m_scratch.resize(4 * GroupsPerStep + 32);
+    }
+
+    void beginLine()
+    {
+        if (m_line == 0)
+            encode(reinterpret_cast<const std::uint8_t*>(m_prefix.data()), m_prefix.size());
+    }
+
+    bool content(const std::uint8_t* p, std::size_t n)
+    {
+        if (!m_held.empty()) {
+            m_held.replay([this](const std::uint8_t* bytes, std::size_t n) { encode(bytes, n); });
+            m_held.clear();
+        }
+        encode(p, n);
+        return true;
+    }
+
+    void blanks(const std::uint8_t* p, std::size_t n) { m_held.add(p, n); }
+
+    bool endLine()
+    {
+        m_held.clear();
+        if (m_groupSize > 0) {
+            const unsigned b1 = m_group[0];
+            const unsigned b2 = m_groupSize > 1 ? m_group[1] : 0u;
+            const std::uint8_t symbols[4] = {
+                m_symbols[b1 >> 2], m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)],
+                m_symbols[m_groupSize > 1 ? (b2 & 0x0F) << 2 : PadValue], m_symbols[PadValue]};
+            std::uint8_t* out = m_out.reserve(2 * 4 + 32);
+            if (m_ascii) {
+                std::memcpy(out, symbols, 4);
+                m_out.commit(4);
+            } else {
+                m_out.commit(m_kernels.latin1ToUtf8(symbols, 4, out));
+            }
+            m_groupSize = 0;
+        }
+        m_out.put('\n');
+        ++m_line;
+        return true;
+    }
+
+    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    {
+        // Straight into the output when nothing of the line is pending: the path of most lines.
+        if (m_line == 0 || !m_ascii || n > 3 * GroupsPerStep) {
+            beginLine();
+            return (n == 0 || content(p, n)) && endLine();
+        }
+        const std::size_t groups = n / 3;
+        std::uint8_t* const start = m_out.reserve(4 * groups + 5);
+        m_kernels.encodeGroups(p, groups, m_symbols.data(), start);
+        std::uint8_t* out = start + 4 * groups;
+        p += 3 * groups;
+        if (n % 3 != 0) {
+            const unsigned b1 = p[0];
+            const unsigned b2 = n % 3 == 2 ? p[1] : 0u;
+            out[0] = m_symbols[b1 >> 2];
+            out[1] = m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)];
+            out[2] = m_symbols[n % 3 == 2 ? (b2 & 0x0F) << 2 : PadValue];
+            out[3] = m_symbols[PadValue];
+            out += 4;
+        }
+        *out++ = '\n';
+        m_out.commit(static_cast<std::size_t>(out - start));
+        ++m_line;
+        return true;
+    }
+
+    bool finish()
+    {
+        m_out.flush();
+        return true;
+    }
+
+private:
+    void encode(const std::uint8_t* p, std::size_t n)
+    {
+        // A group begun by the piece before.
+        if (m_groupSize == 1 && n > 0) {
+            m_group[1] = *p++;
+            --n;
+            m_groupSize = 2;
+        }
+        if (m_groupSize == 2 && n > 0) {
+            m_group[2] = *p++;
+            --n;
+            encodeWhole(m_group, 1);
+            m_groupSize = 0;
+        }
+        std::size_t groups = n / 3;
+        while (groups > 0) {
+            const std::size_t step = std::min(groups, GroupsPerStep);
+            encodeWhole(p, step);
+            p += 3 * step;
+            n -= 3 * step;
+            groups -= step;
+        }
+        // Fewer than three left, and the group is empty whenever any are.
+        if (n > 0) {
+            m_group[0] = p[0];
+            if (n > 1)
+                m_group[1] = p[1];
+            m_groupSize = n;
+        }
+    }
+
+    // Whole groups, at most GroupsPerStep.
+    void encodeWhole(const std::uint8_t* p, std::size_t groups)
+    {
+        if (m_ascii) {
+            std::uint8_t* out = m_out.reserve(4 * groups);
+            m_kernels.encodeGroups(p, groups, m_symbols.data(), out);
+            m_out.commit(4 * groups);
+        } else {
+            m_kernels.encodeGroups(p, groups, m_symbols.data(), m_scratch.data());
+            std::uint8_t* out = m_out.reserve(8 * groups + 32);
+            m_out.commit(m_kernels.latin1ToUtf8(m_scratch.data(), 4 * groups, out));
+        }
+    }
+
+    OutputBuffer m_out;
+    const StreamKernels& m_kernels;
+    std::string m_prefix; // Latin-1
+    std::array<std::uint8_t, AlphabetLength> m_symbols{};
+    bool m_ascii = true;
+    std::vector<std::uint8_t> m_scratch;
+    std::uint8_t m_group[3] = {};
+    std::size_t m_groupSize = 0;
+    HeldBlanks m_held;
+    std::uint64_t m_line = 0;
+};
+
+// The decryption side: trimmed encoded lines into decoded lines, behind the password check.
+class DecryptLines
+{
+public:
+    DecryptLines(std::u16string_view password, std::u16string_view alphabet, ByteSink& sink,
+                 const StreamKernels& kernels)
+        : m_out(sink), m_kernels(kernels), m_decoded(3 * GroupsPerStep + 32)
+    {
+        checkAlphabet(alphabet);
+        // The first occurrence of a symbol wins; every other character reads as value 0.
+        m_values.fill(0);
+        for (std::size_t i = AlphabetLength; i-- > 0;)
+            m_values[alphabet[i]] = static_cast<std::uint8_t>(i);
+        // A password character above U+00FF matches no decoded character.
+        for (const char16_t c : password)
+            m_password.push_back(c <= 0xFF ? static_cast<char>(c) : '\0');
+        const bool fits =
+            std::none_of(password.begin(), password.end(), [](char16_t c) { return c > 0xFF; });
+        if (password.empty() || !fits)
+            m_check = StreamDecryptor::Check::Failed;
+    }
+
+    StreamDecryptor::Check check() const { return m_check; }
+
+    void beginLine() {}
+
+    bool content(const std::uint8_t* p, std::size_t n)
+    {
+        if (m_check == StreamDecryptor::Check::Failed)
+            return false;
+        // Blanks inside a line are foreign symbols, each of value 0, as a space is.
+        static const std::array<std::uint8_t, 4096> spaces = [] {
+            std::array<std::uint8_t, 4096> s;
+            s.fill(' ');
+            return s;
+        }();
+        while (m_heldBlanks > 0) {
+            const std::size_t step =
+                m_heldBlanks < spaces.size() ? std::size_t(m_heldBlanks) : spaces.size();
+            if (!decode(spaces.data(), step))
+                return false;
+            m_heldBlanks -= step;
+        }
+        return decode(p, n);
+    }
+
+    void blanks(const std::uint8_t*, std::size_t n) { m_heldBlanks += n; }
+
+    bool endLine()
+    {
+        m_heldBlanks = 0;
+        // A short last group reads pads where its symbols are missing; a lone symbol is ignored.
+        if (m_count >= 2) {
+            const int c = m_count == 3 ? m_vals[2] : PadValue;
+            if (!group(m_vals[0], m_vals[1], c, PadValue))
+                return false;
+        }
+        m_count = 0;
+        if (m_check != StreamDecryptor::Check::Passed) {
+            m_check = StreamDecryptor::Check::Failed; // the first line is shorter than the password
+            return false;
+        }
+        m_out.put('\n');
+        return true;
+    }
+
+    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    {
+        if (m_check != StreamDecryptor::Check::Passed || m_heldBlanks > 0 || m_count > 0 ||
+            n > 4 * GroupsPerStep)
+            return (n == 0 || content(p, n)) && endLine();
+        // Past the check, a line in view is decoded whole and converted to UTF-8 in one step.
+        std::uint8_t* const chars = m_decoded.data();
+        std::size_t k = 0;
+        std::size_t i = 0;
+        while (n - i >= 4) {
+            const std::size_t done =
+                m_kernels.decodeGroups(p + i, (n - i) / 4, m_values.data(), chars + k);
+            k += 3 * done;
+            i += 4 * done;
+            if (n - i >= 4) { // a group with a pad symbol
+                k += groupInto(m_values[p[i]], m_values[p[i + 1]], m_values[p[i + 2]],
+                               m_values[p[i + 3]], chars + k);
+                i += 4;
+            }
+        }
+        if (n - i >= 2)
+            k += groupInto(m_values[p[i]], m_values[p[i + 1]],
+                           n - i == 3 ? m_values[p[i + 2]] : PadValue, PadValue, chars + k);
+        chars[k++] = '\n';
+        std::uint8_t* out = m_out.reserve(2 * k + 32);
+        m_out.commit(m_kernels.latin1ToUtf8(chars, k, out));
+        return true;
+    }
+
+    bool finish()
+    {
+        if (m_check != StreamDecryptor::Check::Passed) {
+            m_check = StreamDecryptor::Check::Failed;
+            return false;
+        }
+        m_out.flush();
+        return true;
+    }
+
+private:
+    bool decode(const std::uint8_t* p, std::size_t n)
+    {
+        while (m_count > 0 && n > 0) {
+            m_vals[m_count++] = m_values[*p++];
+            --n;
+            if (m_count == 4) {
+                m_count = 0;
+                if (!group(m_vals[0], m_vals[1], m_vals[2], m_vals[3]))
+                    return false;
+            }
+        }
+        while (n >= 4) {
+            const std::size_t step = std::min(n / 4, GroupsPerStep);
+            const std::size_t done =
+                m_kernels.decodeGroups(p, step, m_values.data(), m_decoded.data());
+            if (done > 0 && !emit(m_decoded.data(), 3 * done))
+                return false;
+            p += 4 * done;
+            n -= 4 * done;
+            if (done < step) { // a group with a pad symbol
+                if (!group(m_values[p[0]], m_values[p[1]], m_values[p[2]], m_values[p[3]]))
+                    return false;
+                p += 4;
+                n -= 4;
+            }
+        }
+        for (; n > 0; --n)
+            m_vals[m_count++] = m_values[*p++];
+        return true;
+    }
+
+    // One group by the rules of DecodeString: a pad in the third place ends it after one
+    // character, in the fourth after two; in the first two places it counts as 0 bits.
+    static std::size_t groupInto(int a, int b, int c, int d, std::uint8_t* chars)
+    {
+        chars[0] = static_cast<std::uint8_t>(((a & 63) << 2) | ((b & 48) >> 4));
+        chars[1] = static_cast<std::uint8_t>(((b & 15) << 4) | ((c & 60) >> 2));
+        chars[2] = static_cast<std::uint8_t>(((c & 3) << 6) | (d & 63));
+        return c == PadValue ? 1 : d == PadValue ? 2 : 3;
+    }
+
+    bool group(int a, int b, int c, int d)
+    {
+        std::uint8_t chars[3];
+        const std::size_t count = groupInto(a, b, c, d, chars);
+        return emit(chars, count);
+    }
+
+    // Decoded characters: the first line's begin goes to the password check, the rest out.
+    bool emit(const std::uint8_t* chars, std::size_t n)
+    {
+        if (m_check != StreamDecryptor::Check::Passed) {
+            if (m_check == StreamDecryptor::Check::Failed)
+                return false;
+            const std::size_t k = std::min(n, m_password.size() - m_matched);
+            if (std::memcmp(chars, m_password.data() + m_matched, k) != 0) {
+                m_check = StreamDecryptor::Check::Failed;
+                return false;
+            }
+            m_matched += k;
+            chars += k;
+            n -= k;
+            if (m_matched < m_password.size())
+                return true;
+            m_check = StreamDecryptor::Check::Passed;
+        }
+        while (n > 0) {
+            const std::size_t step = std::min(n, OutputBuffer::MaxReserve / 2 - 32);
+            std::uint8_t* out = m_out.reserve(2 * step + 32);
+            m_out.commit(m_kernels.latin1ToUtf8(chars, step, out));
+            chars += step;
+            n -= step;
+        }
+        return true;
+    }
+
+    OutputBuffer m_out;
+    const StreamKernels& m_kernels;
+    std::array<std::uint8_t, 256> m_values{};
+    std::string m_password; // Latin-1
+    std::size_t m_matched = 0;
+    StreamDecryptor::Check m_check = StreamDecryptor::Check::Pending;
+    std::vector<std::uint8_t> m_decoded;
+    int m_vals[4] = {};
+    int m_count = 0;
+    std::uint64_t m_heldBlanks = 0;
+};
+
+} // namespace
+
+class StreamEncryptor::Impl
+{
+public:
+    Impl(std::u16string_view prefix, std::u16string_view alphabet, ByteSink& sink,
+         const StreamKernels& kernels)
+        : lines(prefix, alphabet, sink, kernels), reader(lines, kernels)
+    {
+    }
+    EncryptLines lines;
+    Utf8Lines<EncryptLines> reader;
+};
+
+StreamEncryptor::StreamEncryptor(std::u16string_view prefix, std::u16string_view alphabet,
+                                 ByteSink& sink, const StreamKernels& kernels)
+    : m_impl(std::make_unique<Impl>(prefix, alphabet, sink, kernels))
+{
+}
+
+StreamEncryptor::~StreamEncryptor() = default;
+
+bool StreamEncryptor::feed(const char* data, std::size_t size)
+{
+    return m_impl->reader.feed(reinterpret_cast<const std::uint8_t*>(data), size);
+}
+
+bool StreamEncryptor::finish()
+{
+    return m_impl->reader.finish();
+}
+
+const std::optional<TextProblem>& StreamEncryptor::problem() const
+{
+    return m_impl->reader.problem();
+}
+
+std::uint64_t StreamEncryptor::lines() const
+{
+    return m_impl->reader.lines();
+}
+
+class StreamDecryptor::Impl
+{
+public:
+    Impl(std::u16string_view password, std::u16string_view alphabet, ByteSink& sink,
+         const StreamKernels& kernels)
+        : lines(password, alphabet, sink, kernels), reader(lines, kernels)
+    {
+    }
+    DecryptLines lines;
+    Utf8Lines<DecryptLines> reader;
+};
+
+StreamDecryptor::StreamDecryptor(std::u16string_view password, std::u16string_view alphabet,
+                                 ByteSink& sink, const StreamKernels& kernels)
+    : m_impl(std::make_unique<Impl>(password, alphabet, sink, kernels))
+{
+}
+
+StreamDecryptor::~StreamDecryptor() = default;
+
+bool StreamDecryptor::feed(const char* data, std::size_t size)
+{
+    return m_impl->reader.feed(reinterpret_cast<const std::uint8_t*>(data), size);
+}
+
+bool StreamDecryptor::finish()
+{
+    return m_impl->reader.finish();
+}
+
+StreamDecryptor::Check StreamDecryptor::check() const
+{
+    return m_impl->lines.check();
+}
+
+const std::optional<TextProblem>& StreamDecryptor::problem() const
+{
+    return m_impl->reader.problem();
+}
+
+std::uint64_t StreamDecryptor::lines() const
+{
+    return m_impl->reader.lines();
+}
+
+} // namespace codec

@@ -1,0 +1,504 @@
+#include "codec/Alphabets.h"
+#include "codec/LineCodec.h"
+#include "codec/LineText.h"
+#include "codec/StreamKernels.h"
+#include "codec/StreamRuns.h"
+#include "codec/TextRuns.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <sys/resource.h>
+
+namespace {
+
+class StringSink : public codec::ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+// Counts what it gets and keeps only the last bytes, for outputs too large to keep.
+class CountingSink : public codec::ByteSink
+{
+public:
+    void write(const char* data, std::size_t size) override
+    {
+        count += size;
+        tail.assign(data + (size > 16 ? size - 16 : 0), data + size);
+    }
+    std::size_t count = 0;
+    std::string tail;
+};
+
+std::string utf8(std::u16string_view latin1)
+{
+    std::string bytes;
+    for (const char16_t c : latin1) {
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// What the streaming form must write for the whole-text functions' result: the same lines, each
+// ended by a line feed.
+std::string asLines(std::u16string_view joined, std::size_t lines)
+{
+    return lines == 0 ? std::string() : utf8(joined) + '\n';
+}
+
+// Every kernel form this processor runs.
+std::vector<std::pair<const char*, const codec::StreamKernels*>> kernelForms()
+{
+    std::vector<std::pair<const char*, const codec::StreamKernels*>> forms{
+        {"scalar", &codec::StreamKernels::scalar()}};
+    if (codec::StreamKernels::avx2())
+        forms.emplace_back("avx2", codec::StreamKernels::avx2());
+    return forms;
+}
+
+// Feeds `bytes` in pieces of random size (1 to maxPiece), as reads from a pipe come.
+template <class Run>
+bool feedInPieces(Run& run, const std::string& bytes, QRandomGenerator& random, int maxPiece)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t piece =
+            std::min<std::size_t>(bytes.size() - at, 1 + random.bounded(maxPiece));
+        if (!run.feed(bytes.data() + at, piece))
+            return false;
+        at += piece;
+    }
+    return run.finish();
+}
+
+std::string encrypt(const std::string& text, std::u16string_view prefix,
+                    std::u16string_view alphabet = codec::EncryptionAlphabet,
+                    const codec::StreamKernels& kernels = codec::StreamKernels::best())
+{
+    StringSink sink;
+    codec::StreamEncryptor run(prefix, alphabet, sink, kernels);
+    if (!run.feed(text.data(), text.size()) || !run.finish())
+        return "<stopped>";
+    return sink.bytes;
+}
+
+// Random text of every character U+0001..U+00FF, with many blanks and all three line breaks.
+std::u16string randomText(QRandomGenerator& random, int length)
+{
+    static const std::u16string breaks[] = {u"\n", u"\r\n", u"\r"};
+    std::u16string text;
+    while (int(text.size()) < length) {
+        switch (random.bounded(8)) {
+        case 0:
+            text += breaks[random.bounded(3)];
+            break;
+        case 1:
+            text += static_cast<char16_t>(1 + random.bounded(0x20)); // blanks, CR and LF included
+            break;
+        default:
+            text += static_cast<char16_t>(1 + random.bounded(0xFF));
+        }
+    }
+    return text;
+}
+
+// Any alphabet of 65 distinct characters U+0021..U+00FF, most with symbols above U+007F.
+std::u16string randomAlphabet(QRandomGenerator& random)
+{
+    std::u16string all;
+    for (char16_t c = 0x21; c <= 0xFF; ++c)
+        all += c;
+    for (std::size_t i = 0; i < 65; ++i)
+        std::swap(all[i], all[i + random.bounded(int(all.size() - i))]);
+    return all.substr(0, 65);
+}
+
+std::u16string u16(const char* latin1)
+{
+    std::u16string text;
+    for (; *latin1; ++latin1)
+        text += static_cast<char16_t>(static_cast<unsigned char>(*latin1));
+    return text;
+}
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+class TestStreamRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The streaming runs against the window's whole-text functions, in both directions, on random
+    // texts cut into random pieces, with the built-in alphabet and with random Latin-1 alphabets,
+    // by every kernel form.
+    void agreesWithTheWholeTextRuns()
+    {
+        QRandomGenerator random(20261216);
+        for (const auto& [name, kernels] : kernelForms()) {
+            for (int round = 0; round < 300; ++round) {
+                const std::u16string alphabet = round % 3 == 0
+                                                    ? randomAlphabet(random)
+                                                    : std::u16string(codec::EncryptionAlphabet);
+                const std::u16string text =
+                    randomText(random, random.bounded(round < 250 ? 200 : 5000));
+                std::u16string password;
+                for (int i = random.bounded(1, 14); i > 0; --i)
+                    password += static_cast<char16_t>(u'0' + random.bounded(75));
+                const auto prefix = codec::PasswordPrefix(password);
+                const std::size_t lines = codec::SplitLines(text).size();
+
+                StringSink encrypted;
+                codec::StreamEncryptor encryptor(prefix, alphabet, encrypted, *kernels);
+                QVERIFY(feedInPieces(encryptor, utf8(text), random, round % 2 ? 7 : 70000));
+                const std::u16string expected = codec::EncryptText(text, prefix, alphabet);
+                QCOMPARE(encrypted.bytes, asLines(expected, lines));
+                QCOMPARE(encryptor.lines(), lines);
+
+                if (lines == 0)
+                    continue;
+                StringSink decrypted;
+                codec::StreamDecryptor decryptor(prefix, alphabet, decrypted, *kernels);
+                QVERIFY2(feedInPieces(decryptor, encrypted.bytes, random, round % 2 ? 5 : 70000),
+                         name);
+                // What the window makes of the same encoded text (whose last line break adds no
+                // line).
+                const std::u16string encoded = QString::fromUtf8(encrypted.bytes).toStdU16String();
+                const auto back = codec::DecryptText(encoded, prefix, alphabet);
+                QVERIFY(back.passwordMatches);
+                QCOMPARE(decrypted.bytes, asLines(back.text, lines));
+            }
+        }
+    }
+
+    // Encoded text that no encryption wrote: foreign symbols, blanks inside lines, pads anywhere,
+    // lines of every length. The password is taken from what the first line decodes to, so that
+    // the check passes and every line's decoding shows.
+    void decodesForeignSymbolsAndPadsAsTheWindowDoes()
+    {
+        QRandomGenerator random(4711);
+        const std::u16string alphabet(codec::EncryptionAlphabet);
+        for (const auto& [name, kernels] : kernelForms()) {
+            for (int round = 0; round < 400; ++round) {
+                std::u16string text;
+                for (int i = random.bounded(round < 300 ? 120 : 3000); i > 0; --i) {
+                    const int kind = random.bounded(20);
+                    if (kind == 0)
+                        text += u'\n';
+                    else if (kind == 1)
+                        text += u"\r\n";
+                    else if (kind < 4)
+                        text += alphabet[64]; // the pad
+                    else if (kind < 6)
+                        text += static_cast<char16_t>(1 + random.bounded(0xFF));
+                    else
+                        text += alphabet[random.bounded(64)];
+                }
+                const auto lines = codec::SplitLines(text);
+                if (lines.empty())
+                    continue;
+                const std::u16string first =
+                    codec::DecodeString(codec::TrimLine(lines.front()), alphabet);
+                if (first.empty())
+                    continue;
+                const std::u16string password = first.substr(
+                    0, 1 + random.bounded(int(std::min<std::size_t>(first.size(), 10))));
+                if (password.find(u'\0') != std::u16string::npos)
+                    continue;
+
+                StringSink decrypted;
+                codec::StreamDecryptor decryptor(password, alphabet, decrypted, *kernels);
+                QVERIFY2(feedInPieces(decryptor, utf8(text), random, round % 2 ? 3 : 70000), name);
+                const auto whole = codec::DecryptText(text, password, alphabet);
+                QVERIFY(whole.passwordMatches);
+                QCOMPARE(decrypted.bytes, asLines(whole.text, lines.size()));
+            }
+        }
+    }
+
+    void passwordCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("exact") << "Abc1" << QByteArray("Text\nzwei") << true;
+        QTest::newRow("beginning of it") << "Ab" << QByteArray("Text") << true;
+        QTest::newRow("other case") << "abc1" << QByteArray("Text") << false;
+        QTest::newRow("empty") << "" << QByteArray("Text") << false;
+        QTest::newRow("longer than the first line")
+            << "Abc1TextX" << QByteArray("Text\nX") << false;
+        QTest::newRow("reaching into the text") << "Abc1Te" << QByteArray("Text") << true;
+    }
+    // The check against the password the text was encrypted with ("Abc1"): nothing is written
+    // unless it passes.
+    void passwordCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, plain);
+        QFETCH(bool, passes);
+        const std::string encrypted = encrypt(plain.toStdString(), u"Abc1");
+        for (const auto& [name, kernels] : kernelForms()) {
+            StringSink sink;
+            codec::StreamDecryptor run(typed.toStdU16String(), codec::EncryptionAlphabet, sink,
+                                       *kernels);
+            run.feed(encrypted.data(), encrypted.size());
+            QCOMPARE(run.finish(), passes);
+            QCOMPARE(run.check() == codec::StreamDecryptor::Check::Passed, passes);
+            if (!passes)
+                QCOMPARE(sink.bytes, std::string());
+        }
+    }
+
+    // A wrong password is known from the first line's first group: the rest is never read.
+    void wrongPasswordStopsAtTheFirstLine()
+    {
+        const std::string encrypted = encrypt(std::string(100000, 'x'), u"Geheim");
+        StringSink sink;
+        codec::StreamDecryptor run(u"Falsch", codec::EncryptionAlphabet, sink);
+        QVERIFY(!run.feed(encrypted.data(), 64));
+        QCOMPARE(run.check(), codec::StreamDecryptor::Check::Failed);
+        QVERIFY(!run.problem());
+    }
+
+    void pieceBoundaries_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<QByteArray>("whole");
+        QTest::newRow("CR ends a piece, LF begins the next")
+            << QByteArrayList{"eins\r", "\nzwei"} << QByteArray("eins\r\nzwei");
+        QTest::newRow("CR alone at a piece's end")
+            << QByteArrayList{"eins\r", "zwei"} << QByteArray("eins\rzwei");
+        QTest::newRow("UTF-8 character cut in two")
+            << QByteArrayList{"gr\xC3", "\xBC\xC3", "\x9F"} << QByteArray("gr\xC3\xBC\xC3\x9F");
+        QTest::newRow("blanks held across pieces")
+            << QByteArrayList{"a \t", " ", "\x01 b  ", "  \n"} << QByteArray("a \t \x01 b  \n");
+        QTest::newRow("leading blanks across pieces")
+            << QByteArrayList{"  ", "\t", "a"} << QByteArray("a");
+        QTest::newRow("byte order mark cut in three")
+            << QByteArrayList{"\xEF", "\xBB", "\xBFx"} << QByteArray("x");
+    }
+    void pieceBoundaries()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(QByteArray, whole);
+        StringSink sink;
+        codec::StreamEncryptor run(u"pw", codec::EncryptionAlphabet, sink);
+        for (const QByteArray& piece : pieces)
+            QVERIFY(run.feed(piece.constData(), std::size_t(piece.size())));
+        QVERIFY(run.finish());
+        QCOMPARE(sink.bytes, encrypt(whole.toStdString(), u"pw"));
+    }
+
+    void problemsWithTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<uint>("character");
+        using Kind = codec::TextProblem::Kind;
+        QTest::newRow("euro sign")
+            << QByteArray("ab\r\ncd\xE2\x82\xAC") << int(Kind::Uncarriable) << 2 << 3 << 0x20ACu;
+        QTest::newRow("emoji, after Latin-1 characters")
+            << QByteArray("\n\r\xC3\xA4\xC3\xB6\xF0\x9F\x98\x80") << int(Kind::Uncarriable) << 3
+            << 3 << 0x1F600u;
+        QTest::newRow("byte order mark inside the text")
+            << QByteArray("a\xEF\xBB\xBF") << int(Kind::Uncarriable) << 1 << 2 << 0xFEFFu;
+        QTest::newRow("NUL") << QByteArray("abc\ndef\0", 8) << int(Kind::NulCharacter) << 2 << 4
+                             << 0u;
+        QTest::newRow("lone continuation byte")
+            << QByteArray("x\x80") << int(Kind::InvalidUtf8) << 1 << 2 << 0u;
+        QTest::newRow("overlong slash")
+            << QByteArray("\xC0\xAF") << int(Kind::InvalidUtf8) << 1 << 1 << 0u;
+        QTest::newRow("surrogate")
+            << QByteArray("ab\xED\xA0\x80") << int(Kind::InvalidUtf8) << 1 << 3 << 0u;
+        QTest::newRow("lead without continuation")
+            << QByteArray("\xC3x") << int(Kind::InvalidUtf8) << 1 << 1 << 0u;
+        QTest::newRow("cut off at the end")
+            << QByteArray("ok\n\xE2\x82") << int(Kind::InvalidUtf8) << 2 << 1 << 0u;
+        QTest::newRow("Latin-1 instead of UTF-8") << QByteArray("Stra\xDF"
+                                                                "e")
+                                                  << int(Kind::InvalidUtf8) << 1 << 5 << 0u;
+        QTest::newRow("far into a long line")
+            << QByteArray(5000, 'a') + "\xFF" << int(Kind::InvalidUtf8) << 1 << 5001 << 0u;
+    }
+    // Each problem stops both runs with its kind, its line and column (in characters).
+    void problemsWithTheirPlace()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, kind);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(uint, character);
+        QRandomGenerator random(7);
+        for (const auto& [name, kernels] : kernelForms()) {
+            for (const int maxPiece : {1, 3, 100000}) {
+                StringSink sink;
+                codec::StreamEncryptor run(u"pw", codec::EncryptionAlphabet, sink, *kernels);
+                QVERIFY(!feedInPieces(run, text.toStdString(), random, maxPiece));
+                QVERIFY(run.problem());
+                QCOMPARE(int(run.problem()->kind), kind);
+                QCOMPARE(run.problem()->line, std::uint64_t(line));
+                QCOMPARE(run.problem()->column, std::uint64_t(column));
+                QCOMPARE(uint(run.problem()->character), character);
+            }
+        }
+        // The decryption run reads its text by the same rules, once the password is past.
+        const std::string encryptedStart = encrypt("x", u"pw");
+        StringSink sink;
+        codec::StreamDecryptor run(u"pw", codec::EncryptionAlphabet, sink);
+        const std::string both = encryptedStart + text.toStdString();
+        QVERIFY(!feedInPieces(run, both, random, 1000));
+        QVERIFY(run.problem());
+        QCOMPARE(int(run.problem()->kind), kind);
+        QCOMPARE(run.problem()->line, std::uint64_t(line + 1));
+    }
+
+    // A byte order mark at the start is no character of the text; without lines there is no
+    // output at all.
+    void startAndEmptyText()
+    {
+        QCOMPARE(encrypt("\xEF\xBB\xBF"
+                         "a",
+                         u"pw"),
+                 encrypt("a", u"pw"));
+        QCOMPARE(encrypt("", u"pw"), std::string());
+        QCOMPARE(encrypt("\xEF\xBB\xBF", u"pw"), std::string());
+        // A text of one empty line still carries the prefix.
+        QCOMPARE(encrypt("\n", u"pw"),
+                 utf8(codec::EncodeString(u"pw", codec::EncryptionAlphabet)) + '\n');
+    }
+
+    // Blanks inside a line, more runs of them than memory keeps: they go through the temporary
+    // file and come back in order; at the line's end they are dropped.
+    void manyBlanksInsideALine()
+    {
+        std::string line = "a";
+        for (int i = 0; i < 3 * 4096 + 17; ++i)
+            line += i % 3 == 0 ? '\t' : i % 3 == 1 ? ' ' : '\x01';
+        const std::string text = line + "b\n" + line + "\r\n" + line;
+        const std::u16string whole = u16(text.c_str());
+        QCOMPARE(encrypt(text, u"pw"),
+                 asLines(codec::EncryptText(whole, u"pw", codec::EncryptionAlphabet), 3));
+        const std::string encrypted = encrypt(text, u"pw");
+        StringSink sink;
+        codec::StreamDecryptor run(u"pw", codec::EncryptionAlphabet, sink);
+        QVERIFY(run.feed(encrypted.data(), encrypted.size()) && run.finish());
+        QCOMPARE(sink.bytes, line + "b\n" + "a\n" + "a\n");
+    }
+
+    // One line of 96 MB, of text and of mixed blanks, through both runs: memory does not grow
+    // with the line.
+    void memoryStaysFlatOnAHugeLine()
+    {
+        const long before = peakResidentKb();
+        std::string piece(1 << 20, '\0');
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            piece[i] = static_cast<char>(i % 7 == 6 ? ' ' : 'a' + i % 26);
+        std::string blanks(1 << 20, '\0');
+        for (std::size_t i = 0; i < blanks.size(); ++i)
+            blanks[i] = i % 2 ? ' ' : '\t';
+
+        CountingSink encrypted;
+        codec::StreamEncryptor encryptor(u"pw", codec::EncryptionAlphabet, encrypted);
+        for (int i = 0; i < 64; ++i)
+            QVERIFY(encryptor.feed(piece.data(), piece.size()));
+        for (int i = 0; i < 32; ++i)
+            QVERIFY(encryptor.feed(blanks.data(), blanks.size()));
+        QVERIFY(encryptor.feed("z", 1) && encryptor.finish());
+        // The prefix, the text, the blanks and the last character: one line.
+        QCOMPARE(encrypted.count, ((std::size_t(96) << 20) + 2 + 1 + 2) / 3 * 4 + 1);
+        const std::string last = utf8(codec::EncodeString(u"\t z", codec::EncryptionAlphabet));
+        QCOMPARE(encrypted.tail.substr(encrypted.tail.size() - 5), last + '\n');
+
+        // An encoded line of 96 MB after the password (3 MiB pieces, whole groups).
+        CountingSink decrypted;
+        codec::StreamDecryptor decryptor(u"pw", codec::EncryptionAlphabet, decrypted);
+        const std::string head = encrypt("x", u"pw");
+        QVERIFY(decryptor.feed(head.data(), head.size() - 1)); // without its line feed
+        std::string symbols(3 << 20, 'A');
+        for (std::size_t i = 0; i < symbols.size(); ++i)
+            symbols[i] = static_cast<char>(codec::EncryptionAlphabet[(i * 7) % 64]);
+        for (int i = 0; i < 32; ++i)
+            QVERIFY(decryptor.feed(symbols.data(), symbols.size()));
+        QVERIFY(decryptor.finish());
+        QVERIFY(decrypted.count > std::size_t(32) * (3 << 20) / 4 * 3);
+        // The sanitizer's quarantine keeps freed memory, so the figure means nothing there.
+#if !defined(__SANITIZE_ADDRESS__)
+        QVERIFY2(peakResidentKb() - before < 16 * 1024,
+                 qPrintable(QString::number(peakResidentKb() - before) + " kB more"));
+#else
+        Q_UNUSED(before);
+#endif
+    }
+
+    // The vector form of each kernel gives the same bytes as the plain one.
+    void kernelsAgree()
+    {
+        const codec::StreamKernels* avx2 = codec::StreamKernels::avx2();
+        if (!avx2)
+            QSKIP("this processor has no AVX2");
+        const codec::StreamKernels& scalar = codec::StreamKernels::scalar();
+        QRandomGenerator random(99);
+        std::array<std::uint8_t, 256> values{};
+        std::array<std::uint8_t, 64> symbols{};
+        const auto alphabet = codec::EncryptionAlphabet;
+        for (int i = 64; i >= 0; --i)
+            values[alphabet[i]] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 64; ++i)
+            symbols[i] = static_cast<std::uint8_t>(alphabet[i]);
+        for (int round = 0; round < 2000; ++round) {
+            const int size = random.bounded(300);
+            std::vector<std::uint8_t> in(size + 64);
+            const int style = round % 4;
+            for (auto& b : in) {
+                if (style == 0)
+                    b = static_cast<std::uint8_t>(random.bounded(256));
+                else if (style == 1) // mostly valid two-byte UTF-8, some damage
+                    b = static_cast<std::uint8_t>(random.bounded(10) ? 0x41 : 0xC3);
+                else
+                    b = static_cast<std::uint8_t>(alphabet[random.bounded(style == 2 ? 65 : 64)]);
+            }
+            if (style == 1)
+                for (int i = 0; i + 1 < size; ++i)
+                    if (in[i] == 0xC3 && random.bounded(8))
+                        in[i + 1] = static_cast<std::uint8_t>(0x80 + random.bounded(64));
+            std::vector<std::uint8_t> a(2 * size + 64), b(2 * size + 64);
+            std::size_t wa = 0, wb = 0;
+            QCOMPARE(scalar.utf8ToLatin1(in.data(), size, a.data(), wa),
+                     avx2->utf8ToLatin1(in.data(), size, b.data(), wb));
+            QCOMPARE(wa, wb);
+            QVERIFY(std::equal(a.begin(), a.begin() + wa, b.begin()));
+
+            const std::size_t na = scalar.latin1ToUtf8(in.data(), size, a.data());
+            QCOMPARE(avx2->latin1ToUtf8(in.data(), size, b.data()), na);
+            QVERIFY(std::equal(a.begin(), a.begin() + na, b.begin()));
+
+            std::fill(a.begin(), a.end(), 0);
+            std::fill(b.begin(), b.end(), 0);
+            scalar.encodeGroups(in.data(), size / 3, symbols.data(), a.data());
+            avx2->encodeGroups(in.data(), size / 3, symbols.data(), b.data());
+            QVERIFY(std::equal(a.begin(), a.begin() + size / 3 * 4, b.begin()));
+
+            const std::size_t groups = size / 4;
+            const std::size_t da = scalar.decodeGroups(in.data(), groups, values.data(), a.data());
+            const std::size_t db = avx2->decodeGroups(in.data(), groups, values.data(), b.data());
+            QCOMPARE(da, db);
+            QVERIFY(std::equal(a.begin(), a.begin() + 3 * da, b.begin()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreamRuns)
+#include "tst_stream_runs.moc"
