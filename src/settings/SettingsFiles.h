@@ -6,8 +6,9 @@
 class QObject;
 
 // The settings unit's file operations. They work on the globals alone, so the start-up can call
-// them before the settings window exists. None of them shows anything: every file error is
-// swallowed, and the program goes on.
+// them before the settings window exists. The settings record's operations show nothing: they
+// swallow every file error, and the program goes on. The style file's load, and its save over an
+// existing file, raise their errors to the caller, which shows them.
 
 // What the record save does to the settings window: it renames the window and closes it. The program
 // links the window once it has made it; before that, and without a window, the save touches none.

@@ -2,7 +2,8 @@
 
 #include <QIcon>
 
-// The window's pictures, drawn by the program itself so that they scale with the screen.
+// The window's pictures, drawn by the program itself at their designed sizes, so that no picture
+// files need to ship with it.
 namespace mainwindow::pictures {
 
 // The settings button: a cog wheel, 32 x 32.

@@ -63,7 +63,7 @@ class TestLargeInput : public QObject
 private:
     // Pastes `text` into the plaintext view, encrypts it, decrypts the result and checks that the
     // text comes back, that the window answers, and that memory stayed within `bytesPerChar`
-    // bytes for every character of the text. Returns the time both runs took.
+    // bytes for every character of the text.
     void roundTrip(const QString& text, qint64 bytesPerChar)
     {
         MainWindowFixture f;
