@@ -43,7 +43,7 @@ prefix="$work/Eigene Programme"
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/Chiffrolan-Hilfe.chm \
-    bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli share/man/man1/chiffrolan-cli.1 \
+    bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli share/man/man1/chiffrolan-cli.1.gz \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/chiffrolan.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file fehlt"
@@ -107,7 +107,7 @@ startsFrom() {
 
 startsFrom "$prefix/lib/chiffrolan" "$prefix/bin/chiffrolan"
 
-grep -q '^\.TH CHIFFROLAN-CLI 1 ' "$prefix/share/man/man1/chiffrolan-cli.1" ||
+gzip -dc "$prefix/share/man/man1/chiffrolan-cli.1.gz" | grep -q '^\.TH CHIFFROLAN-CLI 1 ' ||
     fail "die Handbuchseite von chiffrolan-cli hat keinen Kopf"
 
 # A text of Latin-1 characters and all three line breaks, through the installed command and
