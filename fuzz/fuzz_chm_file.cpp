@@ -1,8 +1,12 @@
-// The help file reader on any bytes: a damaged file is refused (not a help file) or opened, and
-// whatever it holds, looking up topics, titles and objects neither crashes nor reads out of
-// bounds; an object that is read comes back whole or not at all.
+// The help file reader on any bytes, in the fuzzer's own process: a damaged file is refused (not a
+// help file) or opened. A file the reader opens is then read through by chmlib exactly as the
+// separate check program reads it, which this build leaves out: whatever the reader's own check
+// of the file's structure lets through, chmlib must survive here. Whatever the file holds, looking
+// up topics, titles and objects neither crashes nor reads out of bounds; an object that is read
+// comes back whole or not at all.
 #include "FuzzInput.h"
 
+#include "help_check/ReadEverything.h"
 #include "platform/ChmFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -15,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      file.status() == platform::ChmFile::Status::NotChm);
     if (!file.isOpen())
         return 0;
+    fuzzing::require(chmlibReadsEverything(QFile::encodeName(path).constData()));
 
     (void)file.topicForContext(100);
     (void)file.title();
