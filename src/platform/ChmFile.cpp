@@ -3,10 +3,10 @@
 #include "platform/ChmStructure.h"
 #include "platform/HelpCheck.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <chm_lib.h>
@@ -27,12 +27,9 @@ constexpr std::uint16_t systemTitle = 3;
 // A number stored little-endian at `offset`; 0 where the bytes end before it.
 template <typename T> T littleEndianAt(const QByteArray& bytes, qsizetype offset)
 {
-    QDataStream stream(bytes);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    T value = 0;
-    if (offset >= 0 && stream.skipRawData(int(offset)) == offset)
-        stream >> value;
-    return value;
+    if (offset < 0 || offset > bytes.size() - qsizetype(sizeof(T)))
+        return 0;
+    return qFromLittleEndian<T>(bytes.constData() + offset);
 }
 
 // A private copy of the file in memory that nobody can change any more, so that what was checked

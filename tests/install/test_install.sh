@@ -40,11 +40,12 @@ prefix="$work/Eigene Programme"
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/Chiffrolan-Hilfe.chm \
+    lib/chiffrolan/chiffrolan-help-check \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/chiffrolan.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file fehlt"
 done
-for program in bin/chiffrolan lib/chiffrolan/Chiffrolan; do
+for program in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/chiffrolan-help-check; do
     [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 
