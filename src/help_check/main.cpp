@@ -16,9 +16,7 @@ int main()
     // The program that started the check gives it five seconds and then ends it; should that
     // program have gone meanwhile, the check ends itself after the same time.
     ::alarm(5);
-    struct stat file
-    {
-    };
+    struct stat file = {};
     if (::fstat(3, &file) != 0 || !S_ISREG(file.st_mode))
         return 2;
     return chmlibReadsEverything("/proc/self/fd/3") ? 0 : 1;

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -518,6 +519,19 @@ private slots:
                                     "Das Prüfprogramm %2 fehlt oder lässt sich nicht starten.")
                          .arg(m_helpFile, program));
         }
+    }
+
+    // Started without a file, the check program says so, and the reader takes that as a check
+    // that could not run.
+    void theCheckProgramWithoutAFileSaysSo()
+    {
+        // Descriptor 3 closed for certain: a test runner may leave one of its files open there.
+        QProcess check;
+        check.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("exec \"$0\" 3<&-"), builtCheckProgram});
+        QVERIFY(check.waitForFinished(10'000));
+        QCOMPARE(check.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(check.exitCode(), 2);
     }
 
     // A check that does not end is ended after five seconds, and the file is refused.
