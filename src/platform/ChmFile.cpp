@@ -1,16 +1,17 @@
 #include "platform/ChmFile.h"
 
-#include <QDataStream>
+#include "platform/ChmStructure.h"
+#include "platform/HelpCheck.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <chm_lib.h>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -26,53 +27,18 @@ constexpr std::uint16_t systemTitle = 3;
 // A number stored little-endian at `offset`; 0 where the bytes end before it.
 template <typename T> T littleEndianAt(const QByteArray& bytes, qsizetype offset)
 {
-    QDataStream stream(bytes);
-    stream.setByteOrder(QDataStream::LittleEndian);
-    T value = 0;
-    if (offset >= 0 && stream.skipRawData(int(offset)) == offset)
-        stream >> value;
-    return value;
+    if (offset < 0 || offset > bytes.size() - qsizetype(sizeof(T)))
+        return 0;
+    return qFromLittleEndian<T>(bytes.constData() + offset);
 }
 
-// chmlib opens a file that was cut short and fails only later, on the objects whose data is
-// missing; such a file is refused at once instead: the signature must match, and the file must be
-// as long as its header says and hold the sections the header points to.
-bool hasCompleteHeader(QFile& file)
+// A private copy of the file in memory that nobody can change any more, so that what was checked
+// is what the viewer reads later. -1 when it cannot be made.
+int sealedCopy(const QByteArray& bytes)
 {
-    const qint64 size = file.size();
-    const QByteArray header = file.read(0x58);
-    if (header.size() < 0x58 || !header.startsWith("ITSF"))
-        return false;
-    const auto version = littleEndianAt<quint32>(header, 0x04);
-    if (version != 2 && version != 3)
-        return false;
-    const auto sectionOffset = littleEndianAt<quint64>(header, 0x38);
-    const auto sectionLength = littleEndianAt<quint64>(header, 0x40);
-    const auto directoryOffset = littleEndianAt<quint64>(header, 0x48);
-    const auto directoryLength = littleEndianAt<quint64>(header, 0x50);
-    const auto fileSize = static_cast<quint64>(size);
-    if (sectionLength < 16 || sectionOffset > fileSize ||
-        sectionLength > fileSize - sectionOffset || directoryOffset > fileSize ||
-        directoryLength > fileSize - directoryOffset)
-        return false;
-    // The first header section records the length of the whole file.
-    if (!file.seek(static_cast<qint64>(sectionOffset)))
-        return false;
-    const QByteArray section = file.read(16);
-    return section.size() == 16 && littleEndianAt<quint64>(section, 8) <= fileSize;
-}
-
-// A private copy of the file in memory that nobody can change any more, so that what the check
-// below read is what the viewer reads later. -1 when the file is larger than any help file or
-// cannot be read to its end.
-int sealedCopy(QFile& file)
-{
-    if (file.size() > maximumObjectSize || !file.seek(0))
-        return -1;
     const int copy = ::memfd_create("chiffrolan-hilfe", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0)
         return -1;
-    const QByteArray bytes = file.readAll();
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t got =
@@ -85,62 +51,11 @@ int sealedCopy(QFile& file)
         }
         written += got;
     }
-    if (bytes.size() != file.size() ||
-        ::fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+    if (::fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
         ::close(copy);
         return -1;
     }
     return copy;
-}
-
-int readWholeObject(chmFile* handle, chmUnitInfo* unit, void* /*context*/)
-{
-    chmUnitInfo again{};
-    chm_resolve_object(handle, unit->path, &again);
-    if (unit->length > static_cast<LONGUINT64>(maximumObjectSize))
-        return CHM_ENUMERATOR_CONTINUE; // never read by the viewer either
-    unsigned char buffer[64 * 1024];
-    for (LONGUINT64 at = 0; at < unit->length; at += sizeof buffer) {
-        const LONGINT64 wanted =
-            static_cast<LONGINT64>(std::min<LONGUINT64>(sizeof buffer, unit->length - at));
-        if (chm_retrieve_object(handle, unit, buffer, at, wanted) != wanted)
-            break;
-    }
-    return CHM_ENUMERATOR_CONTINUE;
-}
-
-// chmlib trusts the inner structure of a help file: a damaged directory or compression table
-// makes it divide by zero or read out of bounds and end the program. So a child process first
-// opens the file and reads every object it lists, and the internal objects the viewer reads
-// first; a file that the child does not survive, or that takes it longer than a few seconds
-// (the child restores the default action of the alarm, whatever handler the process set),
-// is no help file.
-bool chmlibReadsEverything(const QByteArray& path)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM})
-            std::signal(signal, SIG_DFL);
-        ::alarm(5);
-        chmFile* handle = chm_open(path.constData());
-        if (!handle)
-            ::_exit(1);
-        chm_enumerate(handle, CHM_ENUMERATE_ALL, readWholeObject, nullptr);
-        for (const char* name : {"/#SYSTEM", "/#IVB", "/#STRINGS"}) {
-            chmUnitInfo unit{};
-            if (chm_resolve_object(handle, name, &unit) == CHM_RESOLVE_SUCCESS)
-                readWholeObject(handle, &unit, nullptr);
-        }
-        chm_close(handle);
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 QString textAt(const QByteArray& bytes, qsizetype offset)
@@ -149,13 +64,6 @@ QString textAt(const QByteArray& bytes, qsizetype offset)
         return {};
     const qsizetype end = bytes.indexOf('\0', offset);
     return QString::fromUtf8(bytes.mid(offset, end < 0 ? -1 : end - offset));
-}
-
-int collectObject(chmFile* /*handle*/, chmUnitInfo* unit, void* context)
-{
-    auto* byPath = static_cast<QHash<QString, chmUnitInfo>*>(context);
-    byPath->insert(QString::fromUtf8(unit->path).toLower(), *unit);
-    return CHM_ENUMERATOR_CONTINUE;
 }
 
 } // namespace
@@ -177,25 +85,47 @@ ChmFile::ChmFile(const QString& path) : m_path(path)
         m_status = Status::Unreadable;
         return;
     }
-    if (!hasCompleteHeader(file)) {
-        m_status = Status::NotChm;
+    m_status = Status::NotChm;
+    if (file.size() > maximumObjectSize)
+        return; // larger than any help file
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return;
+    const auto objects =
+        chm::checkedObjects(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())));
+    if (!objects)
+        return;
+    m_copy = sealedCopy(bytes);
+    if (m_copy < 0)
+        return;
+#ifndef CHIFFROLAN_HELP_CHECK_IN_PROCESS
+    // The structure is sound as far as chmlib's own reading of it goes; what chmlib decompresses
+    // is read through once in a process of its own.
+    switch (checkInOwnProcess(m_copy)) {
+    case HelpCheck::Readable:
+        break;
+    case HelpCheck::Damaged:
+        return;
+    case HelpCheck::NotRun:
+        m_status = Status::Unchecked;
         return;
     }
-    m_copy = sealedCopy(file);
-    if (m_copy < 0) {
-        m_status = Status::NotChm;
-        return;
-    }
+#endif
     const QByteArray copyPath = "/proc/self/fd/" + QByteArray::number(m_copy);
-    if (!chmlibReadsEverything(copyPath)) {
-        m_status = Status::NotChm;
-        return;
-    }
     m_handle = chm_open(copyPath.constData());
-    m_status = m_handle ? Status::Open : Status::NotChm;
-    if (m_handle) {
-        m_objects = std::make_unique<Objects>();
-        chm_enumerate(m_handle, CHM_ENUMERATE_ALL, collectObject, &m_objects->byPath);
+    if (!m_handle)
+        return;
+    m_status = Status::Open;
+    m_objects = std::make_unique<Objects>();
+    for (const chm::Object& object : *objects) {
+        chmUnitInfo unit{};
+        unit.start = object.start;
+        unit.length = object.length;
+        unit.space = static_cast<int>(object.space);
+        const std::size_t length = std::min(object.path.size(), sizeof unit.path - 1);
+        std::copy_n(object.path.data(), length, unit.path);
+        m_objects->byPath.insert(QString::fromUtf8(object.path).toLower(), unit);
     }
 }
 

@@ -25,6 +25,7 @@ public:
         Unreadable, // there, but cannot be opened for reading
         NotChm,     // not a complete compiled help file: other content, empty, cut short or
                     // damaged inside
+        Unchecked,  // not opened: the check in a process of its own could not run (HelpCheck.h)
     };
 
     explicit ChmFile(const QString& path);
@@ -63,9 +64,9 @@ private:
     Status m_status = Status::Missing;
     chmFile* m_handle = nullptr;
     int m_copy = -1; // the file's content as it was checked, which chmlib reads
-    // Every object the file lists, by its path in lower case. Objects are looked up here, never
-    // through chmlib's directory search: a directory whose index points back into itself makes that
-    // search loop without end for a path the file lacks, while the listing was proved to end.
+    // Every object the file lists, by its path in lower case, as the check of its structure read
+    // the listing. Objects are looked up here, never through chmlib's directory search, which
+    // searches the index instead.
     struct Objects;
     std::unique_ptr<Objects> m_objects;
 };

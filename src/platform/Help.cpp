@@ -1,5 +1,6 @@
 #include "platform/Help.h"
 
+#include "platform/HelpCheck.h"
 #include "platform/HelpViewer.h"
 #include "platform/Messages.h"
 
@@ -31,6 +32,11 @@ QString problemText(const ChmFile& file, int context, bool pageUnreadable)
         return QStringLiteral("Die Hilfe-Datei konnte nicht geöffnet werden:\n%1\n\n"
                               "Sie ist keine vollständige CHM-Hilfedatei.")
             .arg(path);
+    case ChmFile::Status::Unchecked:
+        // Says nothing against the file: it could not be checked.
+        return QStringLiteral("Die Hilfe-Datei konnte nicht geprüft werden:\n%1\n\n"
+                              "Das Prüfprogramm %2 fehlt oder lässt sich nicht starten.")
+            .arg(path, QDir::toNativeSeparators(helpCheckProgram()));
     case ChmFile::Status::Open:
         break;
     }

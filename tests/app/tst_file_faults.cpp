@@ -3,6 +3,7 @@
 #include "app/ProgramFixture.h"
 
 #include "platform/Help.h"
+#include "platform/HelpCheck.h"
 #include "platform/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -164,6 +165,8 @@ class TestFileFaults : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { platform::setHelpCheckProgram(QStringLiteral(CHIFFROLAN_HELP_CHECK)); }
+
     void cleanup()
     {
         // The help window's header cannot stand beside the globals (both name chmFile).

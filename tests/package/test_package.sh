@@ -78,6 +78,7 @@ package=$work/cpack/$deb
 # What it holds: the program folder, the launcher, the desktop files, the documents.
 dpkg-deb -c "$package" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
 for file in /usr/lib/chiffrolan/Chiffrolan /usr/lib/chiffrolan/Chiffrolan-Hilfe.chm \
+    /usr/lib/chiffrolan/chiffrolan-help-check \
     /usr/bin/chiffrolan /usr/share/applications/de.chiffrolan.Chiffrolan.desktop \
     /usr/share/metainfo/de.chiffrolan.Chiffrolan.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/de.chiffrolan.Chiffrolan.svg \

@@ -1,6 +1,8 @@
 #include "platform/ChmFile.h"
 #include "platform/Help.h"
+#include "platform/HelpCheck.h"
 #include "platform/HelpViewer.h"
+#include "support/ChmBuilder.h"
 #include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@ using platform::messages::Kind;
 namespace {
 
 const QString builtHelpFile = QStringLiteral(CHIFFROLAN_HELP_FILE);
+const QString builtCheckProgram = QStringLiteral(CHIFFROLAN_HELP_CHECK);
 const QString fixtures = QStringLiteral(CHIFFROLAN_HELP_FIXTURES);
 
 QString fixture(const QString& name)
@@ -111,13 +115,18 @@ private slots:
 
     void initTestCase()
     {
+        platform::setHelpCheckProgram(builtCheckProgram);
         QVERIFY(m_folder.isValid());
         m_helpBytes = testing::readFile(builtHelpFile);
         QVERIFY2(!m_helpBytes.isEmpty(), qPrintable(builtHelpFile));
         m_helpFile = writeInFolder(QStringLiteral("Chiffrolan-Hilfe.chm"), m_helpBytes);
     }
 
-    void cleanup() { delete platform::helpWindow(); }
+    void cleanup()
+    {
+        delete platform::helpWindow();
+        platform::setHelpCheckProgram(builtCheckProgram);
+    }
 
     // The built file: context 100 comes from its map (not only from the default topic, which is
     // the same page), although the compiler stored the topic as an absolute build path.
@@ -457,6 +466,121 @@ private slots:
         QVERIFY(!file.read(QStringLiteral("/fehlt.html")));
         QVERIFY(!file.read(QStringLiteral("/")));
         QVERIFY(!file.read(QString()));
+    }
+
+    // The check in a process of its own decides whether the help file opens. A check program
+    // that is missing or cannot run says nothing against the file: the user is told that the file
+    // could not be checked, not that it is damaged. Stand-ins for the program show each outcome;
+    // one finds the file as its descriptor 3, with the file's content.
+    void theCheckProgramDecides_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // empty: the built check program
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<ChmFile::Status>("status");
+        const QByteArray shell = "#!/bin/sh\n";
+        QTest::newRow("the built check program") << QByteArray() << 0755 << ChmFile::Status::Open;
+        QTest::newRow("the file as descriptor 3")
+            << shell + "exec cmp -s /proc/self/fd/3 '" + QFile::encodeName(builtHelpFile) + "'\n"
+            << 0755 << ChmFile::Status::Open;
+        QTest::newRow("chmlib refuses the file") << shell + "exit 1\n"
+                                                 << 0755 << ChmFile::Status::NotChm;
+        QTest::newRow("chmlib crashes") << shell + "kill -SEGV $$\n"
+                                        << 0755 << ChmFile::Status::NotChm;
+        QTest::newRow("missing") << QByteArray("-") << 0 << ChmFile::Status::Unchecked;
+        QTest::newRow("not executable") << shell + "exit 0\n" << 0644 << ChmFile::Status::Unchecked;
+        QTest::newRow("no file handed over") << shell + "exit 2\n"
+                                             << 0755 << ChmFile::Status::Unchecked;
+        QTest::newRow("its libraries missing") << shell + "exit 127\n"
+                                               << 0755 << ChmFile::Status::Unchecked;
+    }
+    void theCheckProgramDecides()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, mode);
+        QFETCH(ChmFile::Status, status);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString program = folder.filePath(QStringLiteral("chiffrolan-help-check"));
+        if (script.isEmpty()) {
+            QVERIFY(QFile::copy(builtCheckProgram, program));
+        } else if (script != "-") {
+            testing::writeFile(program, script);
+        }
+        testing::openToEveryone(program, mode);
+        platform::setHelpCheckProgram(program);
+
+        QCOMPARE(ChmFile(m_helpFile).status(), status);
+        testing::MessageRecorder recorder;
+        platform::showHelp(m_helpFile, 100);
+        QCOMPARE(platform::helpWindow() != nullptr, status == ChmFile::Status::Open);
+        if (status == ChmFile::Status::Unchecked) {
+            QCOMPARE(recorder.messages().size(), 1);
+            QCOMPARE(recorder.messages().first().text,
+                     QStringLiteral("Die Hilfe-Datei konnte nicht geprüft werden:\n%1\n\n"
+                                    "Das Prüfprogramm %2 fehlt oder lässt sich nicht starten.")
+                         .arg(m_helpFile, program));
+        }
+    }
+
+    // Started without a file, the check program says so, and the reader takes that as a check
+    // that could not run.
+    void theCheckProgramWithoutAFileSaysSo()
+    {
+        // Descriptor 3 closed for certain: a test runner may leave one of its files open there.
+        QProcess check;
+        check.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("exec \"$0\" 3<&-"), builtCheckProgram});
+        QVERIFY(check.waitForFinished(10'000));
+        QCOMPARE(check.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(check.exitCode(), 2);
+    }
+
+    // A check that does not end is ended after five seconds, and the file is refused.
+    void aCheckThatHangsIsEnded()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString program = folder.filePath(QStringLiteral("chiffrolan-help-check"));
+        testing::writeFile(program, "#!/bin/sh\nexec sleep 60\n");
+        testing::openToEveryone(program, 0755);
+        platform::setHelpCheckProgram(program);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ChmFile(m_helpFile).status(), ChmFile::Status::NotChm);
+        QVERIFY2(timer.elapsed() >= 4'900 && timer.elapsed() < 15'000,
+                 qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // The check program is the second line behind the reader's own check of the structure: on
+    // files that this check refuses before, chmlib divides by zero or loops, and the check
+    // program ends with it.
+    void theCheckProgramSurvivesWhatChmlibDoesNot_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<platform::HelpCheck>("verdict");
+        QTest::newRow("the built help file") << m_helpBytes << platform::HelpCheck::Readable;
+        QTest::newRow("other content") << QByteArray(4096, 'x') << platform::HelpCheck::Damaged;
+        chmbuild::HelpFile noResets;
+        noResets.control = chmbuild::controlData(2, 2, 0);
+        noResets.table = chmbuild::resetTable({0}, 100, 0);
+        noResets.extraEntries = {{"/gepackt.html", 1, 0, 100}};
+        QTest::newRow("divides by zero frames per reset")
+            << noResets.bytes() << platform::HelpCheck::Damaged;
+        chmbuild::HelpFile ring;
+        ring.pages = {chmbuild::listingPage(ring.listing(), 0)};
+        QTest::newRow("loops on a listing page followed by itself")
+            << ring.bytes() << platform::HelpCheck::Damaged;
+    }
+    void theCheckProgramSurvivesWhatChmlibDoesNot()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(platform::HelpCheck, verdict);
+        const QString path = writeInFolder(QStringLiteral("Probe.chm"), bytes);
+        if (verdict == platform::HelpCheck::Damaged)
+            QCOMPARE(ChmFile(path).status(), ChmFile::Status::NotChm);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(platform::checkInOwnProcess(file.handle()), verdict);
     }
 };
 

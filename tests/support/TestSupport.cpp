@@ -5,7 +5,8 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace testing {
@@ -14,19 +15,27 @@ int runUnprivileged(const std::function<int()>& check)
 {
     if (geteuid() != 0)
         return check();
-    const pid_t child = fork();
-    if (child < 0)
-        return 255;
-    if (child == 0) {
-        constexpr uid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(254);
-        _exit(check());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return 255;
-    return WEXITSTATUS(status);
+    // Linux keeps the credentials of each thread apart: the raw system calls change those of the
+    // calling thread alone, where glibc's wrappers would change every thread of the process. So a
+    // thread of its own gives up root's rights for good and ends with the check; the rest of the
+    // process keeps them.
+    int result = 255;
+    std::thread unprivileged([&check, &result] {
+        constexpr long nobody = 65534;
+        if (syscall(SYS_setgroups, 0, nullptr) != 0 ||
+            syscall(SYS_setresgid, nobody, nobody, nobody) != 0 ||
+            syscall(SYS_setresuid, nobody, nobody, nobody) != 0) {
+            result = 254;
+            return;
+        }
+        try {
+            result = check();
+        } catch (...) {
+            result = 255;
+        }
+    });
+    unprivileged.join();
+    return result;
 }
 
 ActingAsNobody::ActingAsNobody()

@@ -9,8 +9,9 @@
 
 namespace testing {
 
-// Runs `check` in a child process without root's rights, so that permission bits apply, and
-// returns its result; 255 if the child could not be run or died. Run directly when not root.
+// Runs `check` without root's rights, so that permission bits apply, and returns its result: on a
+// thread of its own that acts as the user "nobody" (254 if it could not give up root's rights,
+// 255 if the check threw). Run directly when not root. The check shares the process's memory.
 int runUnprivileged(const std::function<int()>& check);
 
 // Makes a folder (and its files) usable by the unprivileged child.
