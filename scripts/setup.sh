@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libchm-dev fp-utils fonts-wine
     desktop-file-utils appstream
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     dpkg-dev file lintian imagemagick
     python3 xvfb xdotool xclip x11-xkb-utils x11-utils openbox wmctrl
 )

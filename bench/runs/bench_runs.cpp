@@ -4,11 +4,11 @@
 // the same process: the codec over the whole text, and setPlainText of the result into the empty
 // view. With --peak-memory, the program instead does one encryption and one decryption run as a
 // user would and prints the process's peak memory divided by the text's size in UTF-16.
-#include "globals/Globals.h"
 #include "codec/TextRuns.h"
+#include "globals/Globals.h"
 #include "platform/Messages.h"
-#include "support/BenchSupport.h"
 #include "storage/U16.h"
+#include "support/BenchSupport.h"
 #include "ui/main_window/TForm1.h"
 
 #include <benchmark/benchmark.h>

@@ -15,10 +15,9 @@ public:
     WindowWiring(TForm1& mainWindow, TForm2& settingsWindow)
     {
         Form2 = &settingsWindow;
-        linkSettingsWindow({[&settingsWindow](const QString& caption) {
-                                settingsWindow.setWindowTitle(caption);
-                            },
-                            [&settingsWindow] { settingsWindow.close(); }});
+        linkSettingsWindow(
+            {[&settingsWindow](const QString& caption) { settingsWindow.setWindowTitle(caption); },
+             [&settingsWindow] { settingsWindow.close(); }});
         QObject::connect(&mainWindow, &TForm1::settingsRequested, &settingsWindow, &TForm2::open);
         QObject::connect(&settingsWindow, &TForm2::styleChosen, &mainWindow, &TForm1::showStyle);
         // Closing the main window ends the program, the settings window with it.

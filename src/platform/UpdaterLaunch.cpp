@@ -73,8 +73,8 @@ int launchUpdater(const QString& programFolder)
 {
     // Everything the children need is prepared here: after fork they may not allocate.
     const QByteArray folder = QFile::encodeName(programFolder);
-    const QByteArray program = QFile::encodeName(
-        QFileInfo(programFolder + storage::names::Updater).absoluteFilePath());
+    const QByteArray program =
+        QFile::encodeName(QFileInfo(programFolder + storage::names::Updater).absoluteFilePath());
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)

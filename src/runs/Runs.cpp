@@ -52,8 +52,7 @@ QString lastLine(const QString& text)
 
 } // namespace
 
-Encryption encrypt(QString plainText, const QString& password, int passwordLength,
-                   QObject* sender)
+Encryption encrypt(QString plainText, const QString& password, int passwordLength, QObject* sender)
 {
     const storage::AlphabetInForce alphabet = alphabetOfTheRun();
     if (!alphabet.usable())

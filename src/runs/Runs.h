@@ -18,8 +18,7 @@ struct Encryption
 // Encrypts the text with the password (the first ten of its characters go in front of the first
 // line): checks the alphabet in force and the characters, puts the password length and the
 // password into the settings record and saves it, assigns the alphabet, encodes every line.
-Encryption encrypt(QString plainText, const QString& password, int passwordLength,
-                   QObject* sender);
+Encryption encrypt(QString plainText, const QString& password, int passwordLength, QObject* sender);
 
 struct Decryption
 {

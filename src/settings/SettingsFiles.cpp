@@ -1,7 +1,7 @@
 #include "settings/SettingsFiles.h"
 
-#include "globals/Globals.h"
 #include "codec/LineText.h"
+#include "globals/Globals.h"
 #include "platform/StyleManager.h"
 #include "storage/FileError.h"
 #include "storage/FileTest.h"

@@ -10,8 +10,9 @@ class QObject;
 // swallow every file error, and the program goes on. The style file's load, and its save over an
 // existing file, raise their errors to the caller, which shows them.
 
-// What the record save does to the settings window: it renames the window and closes it. The program
-// links the window once it has made it; before that, and without a window, the save touches none.
+// What the record save does to the settings window: it renames the window and closes it. The
+// program links the window once it has made it; before that, and without a window, the save touches
+// none.
 struct SettingsWindowLink
 {
     std::function<void(const QString& caption)> setCaption;

@@ -1,7 +1,7 @@
 #include "ui/main_window/MainWindowFixture.h"
 
-#include "platform/StyleManager.h"
 #include "app/WindowWiring.h"
+#include "platform/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
-#include "globals/Globals.h"
 #include "codec/Alphabets.h"
+#include "globals/Globals.h"
+#include "settings/SettingsFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
-#include "settings/SettingsFiles.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QApplication>

@@ -38,8 +38,9 @@ private slots:
         QTest::newRow("break inside") << QByteArray("a\nbc") << "a\nbc";
         QTest::newRow("Windows-1252") << QByteArray("\x80\xe4\xa7") << QStringLiteral("€ä§");
         QTest::newRow("empty") << QByteArray() << "";
-        QTest::newRow("byte-order mark kept") << QByteArray("\xef\xbb\xbf" "a")
-                                               << QStringLiteral("ï»¿a");
+        QTest::newRow("byte-order mark kept") << QByteArray("\xef\xbb\xbf"
+                                                            "a")
+                                              << QStringLiteral("ï»¿a");
     }
     void contents()
     {

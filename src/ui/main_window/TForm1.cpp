@@ -1,7 +1,7 @@
 #include "ui/main_window/TForm1.h"
 
-#include "globals/Globals.h"
 #include "codec/LineCodec.h"
+#include "globals/Globals.h"
 #include "platform/HandlerGuard.h"
 #include "platform/KeyCharacter.h"
 #include "platform/PushButton.h"

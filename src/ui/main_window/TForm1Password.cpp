@@ -1,7 +1,7 @@
 #include "ui/main_window/TForm1.h"
 
-#include "globals/Globals.h"
 #include "codec/PasswordRules.h"
+#include "globals/Globals.h"
 #include "platform/Messages.h"
 #include "platform/SecretClipboard.h"
 #include "platform/StyleManager.h"

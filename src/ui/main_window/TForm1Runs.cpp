@@ -49,7 +49,8 @@ void TForm1::Button3Click(QObject* Sender)
         return;
     }
     WaitCursor wait;
-    runs::Encryption run = runs::encrypt(viewText(*Memo1), Edit1->text(), RzSpinner1->value(), Sender);
+    runs::Encryption run =
+        runs::encrypt(viewText(*Memo1), Edit1->text(), RzSpinner1->value(), Sender);
     if (!run.refusal.isEmpty()) {
         wait.release();
         platform::messages::showMessage(run.refusal);

@@ -1,16 +1,16 @@
 #include "ui/main_window/TForm1.h"
 
-#include "globals/Globals.h"
 #include "codec/Alphabets.h"
+#include "globals/Globals.h"
 #include "platform/Messages.h"
 #include "platform/StyleManager.h"
+#include "settings/SettingsFiles.h"
 #include "storage/FileTest.h"
 #include "storage/FixedNames.h"
 #include "storage/SettingsRecordFile.h"
 #include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/StoredTexts.h"
-#include "settings/SettingsFiles.h"
 
 #include <QLabel>
 #include <QLineEdit>
