@@ -249,10 +249,10 @@ private slots:
                "Zeichen, nötig sind genau 65 verschiedene.";
         QTest::newRow("alphabet repeats")
             << (enc + QStringList{"--alphabet", "doppelt.txt", "Text"}) << QByteArray() << 2
-            << "Das Zeichen „A“ (U+0041) kommt mehrfach vor.";
+            << "Das Zeichen „A“ (U+0041) an Stelle 2 steht schon an Stelle 1.";
         QTest::newRow("alphabet with a blank")
             << (enc + QStringList{"--alphabet", "leerzeichen.txt", "Text"}) << QByteArray() << 2
-            << "Das Zeichen „ “ (U+0020) ist nicht erlaubt";
+            << "Das Zeichen U+0020 (Leerzeichen) an Stelle 1 ist nicht erlaubt";
         QTest::newRow("alphabet missing")
             << (enc + QStringList{"--alphabet=fehlt.txt", "Text"}) << QByteArray() << 3
             << "Alphabet-Datei „fehlt.txt“: Die angegebene Datei wurde nicht gefunden";
