@@ -199,8 +199,9 @@ void TForm1::buildDesign()
     // keeps the designed room; the masked password is drawn with small dots, so that ten fit.
     Edit1 = place(new QLineEdit(Panel1), 171, 118, 78 + PasswordToggleRoom, 22);
     Edit1->setFont(tahoma(9));
-    // The compiled-in styles' sheets ask for the same character; Qt reads a control's own sheet
-    // only where the application has none, that is in the style "Windows".
+    // The field's own sheet sets the mask character for "Windows", which has no application
+    // sheet. The compiled-in styles' sheets carry the same rule: with the field's sheet alone, a
+    // window made under such a sheet draws Qt's large default dots.
     Edit1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
                              .arg(int(PasswordMaskCharacter)));
     Edit1->setEchoMode(QLineEdit::Password);
