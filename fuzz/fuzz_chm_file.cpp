@@ -7,7 +7,7 @@
 #include "FuzzInput.h"
 
 #include "help_check/ReadEverything.h"
-#include "platform/ChmFile.h"
+#include "help_file/ChmFile.h"
 
 #include <sys/mman.h>
 
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QString path = inMemory(data, size);
 
-    const platform::ChmFile file(path);
-    fuzzing::require(file.status() == platform::ChmFile::Status::Open ||
-                     file.status() == platform::ChmFile::Status::NotChm);
+    const helpfile::ChmFile file(path);
+    fuzzing::require(file.status() == helpfile::ChmFile::Status::Open ||
+                     file.status() == helpfile::ChmFile::Status::NotChm);
     if (!file.isOpen())
         return 0;
     fuzzing::require(chmlibReadsEverything(QFile::encodeName(path).constData()));

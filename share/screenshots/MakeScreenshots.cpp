@@ -66,7 +66,6 @@ int main(int argc, char** argv)
     platform::registerTahoma();
     TForm1 mainWindow;
     TForm2 settingsWindow;
-    Form2 = &settingsWindow;
     mainWindow.show();
 
     bool saved = true;
@@ -87,7 +86,6 @@ int main(int argc, char** argv)
         settingsWindow.ListBox1->setCurrentItem(current.front());
     saved &= save(settingsWindow, target + QStringLiteral("/einstellungen.png"));
 
-    Form2 = nullptr;
     platform::messages::setTestHook({});
     return saved && !messageShown ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "globals/Globals.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
@@ -14,7 +13,6 @@ class WindowWiring
 public:
     WindowWiring(TForm1& mainWindow, TForm2& settingsWindow)
     {
-        Form2 = &settingsWindow;
         linkSettingsWindow(
             {[&settingsWindow](const QString& caption) { settingsWindow.setWindowTitle(caption); },
              [&settingsWindow] { settingsWindow.close(); }});
@@ -23,11 +21,7 @@ public:
         // Closing the main window ends the program, the settings window with it.
         QObject::connect(&settingsWindow, &TForm2::quitRequested, &mainWindow, &QWidget::close);
     }
-    ~WindowWiring()
-    {
-        unlinkSettingsWindow();
-        Form2 = nullptr;
-    }
+    ~WindowWiring() { unlinkSettingsWindow(); }
     WindowWiring(const WindowWiring&) = delete;
     WindowWiring& operator=(const WindowWiring&) = delete;
 };

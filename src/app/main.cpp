@@ -1,9 +1,9 @@
 #include "app/WindowWiring.h"
+#include "facts/BuildFacts.h"
 #include "globals/Globals.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
-#include "platform/StyleManager.h"
-#include "storage/FixedNames.h"
+#include "settings/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -18,7 +18,7 @@ QIcon programIcon()
 {
     QIcon icon;
     QDirIterator pictures(QStringLiteral(":/icons/hicolor"),
-                          {QStringLiteral(CHIFFROLAN_APP_ID ".png")}, QDir::Files,
+                          {QString::fromLatin1(facts::AppId) + QStringLiteral(".png")}, QDir::Files,
                           QDirIterator::Subdirectories);
     while (pictures.hasNext())
         icon.addFile(pictures.next());
@@ -32,10 +32,12 @@ int main(int argc, char** argv)
     platform::Application application(argc, argv);
     application.setWindowIcon(programIcon());
     // The desktop matches the windows to the menu entry by it.
-    application.setDesktopFileName(QStringLiteral(CHIFFROLAN_APP_ID));
+    application.setDesktopFileName(QString::fromLatin1(facts::AppId));
     initialiseProgramGlobals();
     platform::registerTahoma();
-    platform::trySetStyle(storage::names::DefaultStyle);
+    // The windows are made in the default style, which their start-up then replaces by the
+    // saved one.
+    useDefaultStyle();
 
     // Creating the main window runs its start-up sequence.
     TForm1 mainWindow;

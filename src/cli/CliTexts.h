@@ -1,5 +1,6 @@
 #pragma once
 
+#include "facts/BuildFacts.h"
 #include "storage/AlphabetTexts.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 // the command's name.
 namespace cli::texts {
 
-inline const QString Name = QStringLiteral("chiffrolan-cli");
+inline const QString Name = QString::fromLatin1(facts::CliProgram);
 
 // A file name or argument as the user typed it, for a message.
 inline QString displayName(const std::string& bytes)
@@ -115,13 +116,8 @@ inline QString alphabetFile(const std::string& path)
 {
     return QStringLiteral("Alphabet-Datei %1").arg(quoted(displayName(path)));
 }
-inline const QString Terminal = QStringLiteral("Terminal");
 inline const QString OutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 inline const QString BlanksFile = QStringLiteral("Zwischendatei für Leerzeichen");
-inline QString fileError(const QString& what, const QString& error)
-{
-    return QStringLiteral("%1: %2").arg(what, error);
-}
 
 // The text.
 inline QString place(const std::string& input, quint64 line, quint64 column)

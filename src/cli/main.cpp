@@ -3,14 +3,11 @@
 #include "cli/Cleanup.h"
 #include "cli/CliTexts.h"
 #include "cli/Run.h"
+#include "facts/BuildFacts.h"
 
 #include <QTextStream>
 #include <new>
 #include <variant>
-
-#ifndef CHIFFROLAN_VERSION
-#define CHIFFROLAN_VERSION "?"
-#endif
 
 int main(int argc, char** argv)
 {
@@ -24,7 +21,7 @@ int main(int argc, char** argv)
         return cli::Done;
     }
     if (std::holds_alternative<cli::ShowVersion>(request)) {
-        out << cli::texts::version(QStringLiteral(CHIFFROLAN_VERSION));
+        out << cli::texts::version(QString::fromLatin1(facts::Version));
         return cli::Done;
     }
     if (const auto* wrong = std::get_if<cli::UsageError>(&request)) {

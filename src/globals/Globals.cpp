@@ -1,5 +1,6 @@
 #include "globals/Globals.h"
 
+#include "facts/BuildFacts.h"
 #include "storage/SettingsFolder.h"
 
 #include <QCoreApplication>
@@ -17,8 +18,6 @@ QString Schluessel_Neu;
 std::int32_t aus = 0;
 std::int32_t r_taste = 0;
 double breit = 0.0;
-TForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
 storage::dateien datei = storage::zeroRecord();
 
 void initialiseProgramGlobals()
@@ -34,7 +33,7 @@ void initialiseProgramGlobals()
 
 QString programVersion()
 {
-    return QStringLiteral(CHIFFROLAN_VERSION);
+    return QString::fromLatin1(facts::Version);
 }
 
 void resetGlobals()
@@ -52,7 +51,5 @@ void resetGlobals()
     aus = 0;
     r_taste = 0;
     breit = 0.0;
-    Form1 = nullptr;
-    Form2 = nullptr;
     datei = storage::zeroRecord();
 }

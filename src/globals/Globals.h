@@ -5,9 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-class TForm1;
-class TForm2;
-
 // The program's shared state. Each global lives from start-up to the end of the process; strings
 // start empty and numbers at 0 unless set below.
 
@@ -37,9 +34,6 @@ extern std::int32_t aus;
 extern std::int32_t r_taste;
 // Half of the main window's width, the axis of its horizontal layout.
 extern double breit;
-// The two windows; null while a window does not exist.
-extern TForm1* Form1;
-extern TForm2* Form2;
 // The settings record in memory.
 extern storage::dateien datei;
 

@@ -1,19 +1,18 @@
 #include "help_check/ReadEverything.h"
 
+#include "facts/HelpCheckContract.h"
+
 #include <algorithm>
 #include <chm_lib.h>
 
 namespace {
-
-// The help window reads no larger object either.
-constexpr LONGUINT64 largestObject = 64 * 1024 * 1024;
 
 int readWholeObject(chmFile* handle, chmUnitInfo* unit, void* /*context*/)
 {
     // chmlib's own lookup walks the directory's index, which the listing does not.
     chmUnitInfo again{};
     chm_resolve_object(handle, unit->path, &again);
-    if (unit->length > largestObject)
+    if (unit->length > facts::helpcheck::LargestObject)
         return CHM_ENUMERATOR_CONTINUE;
     unsigned char buffer[64 * 1024];
     for (LONGUINT64 at = 0; at < unit->length; at += sizeof buffer) {

@@ -1,6 +1,6 @@
 #include "platform/Help.h"
 
-#include "platform/HelpCheck.h"
+#include "help_file/HelpCheck.h"
 #include "platform/HelpViewer.h"
 #include "platform/Messages.h"
 
@@ -10,6 +10,8 @@
 
 namespace platform {
 namespace {
+
+using helpfile::ChmFile;
 
 QPointer<HelpViewer>& theWindow()
 {
@@ -36,7 +38,7 @@ QString problemText(const ChmFile& file, int context, bool pageUnreadable)
         // Says nothing against the file: it could not be checked.
         return QStringLiteral("Die Hilfe-Datei konnte nicht geprüft werden:\n%1\n\n"
                               "Das Prüfprogramm %2 fehlt oder lässt sich nicht starten.")
-            .arg(path, QDir::toNativeSeparators(helpCheckProgram()));
+            .arg(path, QDir::toNativeSeparators(helpfile::helpCheckProgram()));
     case ChmFile::Status::Open:
         break;
     }

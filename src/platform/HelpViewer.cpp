@@ -45,7 +45,7 @@ QUrl HelpViewer::urlForTopic(const QString& topic)
     return url;
 }
 
-void HelpViewer::showTopic(std::unique_ptr<ChmFile> file, const QString& topic)
+void HelpViewer::showTopic(std::unique_ptr<helpfile::ChmFile> file, const QString& topic)
 {
     m_file = std::move(file);
     const QUrl url = urlForTopic(topic);

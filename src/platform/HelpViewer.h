@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ChmFile.h"
+#include "help_file/ChmFile.h"
 
 #include <QTextBrowser>
 #include <memory>
@@ -19,8 +19,8 @@ public:
     ~HelpViewer() override;
 
     // Takes the file over and shows one of its topics (an object path, maybe with "#anchor").
-    void showTopic(std::unique_ptr<ChmFile> file, const QString& topic);
-    const ChmFile* file() const { return m_file.get(); }
+    void showTopic(std::unique_ptr<helpfile::ChmFile> file, const QString& topic);
+    const helpfile::ChmFile* file() const { return m_file.get(); }
 
     static QUrl urlForTopic(const QString& topic);
 
@@ -34,7 +34,7 @@ protected:
 private:
     void updateTitle();
 
-    std::unique_ptr<ChmFile> m_file;
+    std::unique_ptr<helpfile::ChmFile> m_file;
 };
 
 } // namespace platform

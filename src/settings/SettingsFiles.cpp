@@ -2,6 +2,7 @@
 
 #include "codec/LineText.h"
 #include "globals/Globals.h"
+#include "platform/Messages.h"
 #include "platform/StyleManager.h"
 #include "storage/FileError.h"
 #include "storage/FileTest.h"
@@ -12,6 +13,7 @@
 #include "storage/U16.h"
 
 #include <QFileInfo>
+#include <exception>
 
 namespace {
 
@@ -96,6 +98,12 @@ QString styleFilePath()
     return settingsFolder + storage::names::StyleFile;
 }
 
+void useDefaultStyle()
+{
+    Style = storage::names::DefaultStyle;
+    platform::trySetStyle(Style);
+}
+
 void style_lesen()
 {
     const QString path = styleFilePath();
@@ -103,8 +111,19 @@ void style_lesen()
         Style = storage::readStyleFile(path);
         platform::setStyle(Style);
     } else {
-        Style = storage::names::DefaultStyle;
-        platform::trySetStyle(Style);
+        useDefaultStyle();
+    }
+}
+
+void startupStyle()
+{
+    try {
+        style_lesen();
+    } catch (const std::exception& error) {
+        // Reported as the platform reports any error; the window then opens in the default style,
+        // and the style line says so.
+        platform::messages::showError(QString::fromUtf8(error.what()));
+        useDefaultStyle();
     }
 }
 

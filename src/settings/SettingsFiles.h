@@ -38,9 +38,15 @@ void dateneingabe_anlegen(QObject* Sender);
 
 // The path of the style file in the settings folder.
 QString styleFilePath();
+// Puts the default style in `Style` and in force; a style the style manager lacks is reported in
+// its own error box.
+void useDefaultStyle();
 // Reads the saved style into `Style` and applies it; without a style file, the default style.
 // A file that cannot be read or names no style raises its error to the caller.
 void style_lesen();
+// The style at start-up: style_lesen, and after an error it raises (shown in the default error
+// box) the default style, so that the window opens as usual and its style line tells the truth.
+void startupStyle();
 // Writes `Style` to the style file. Replacing an existing file raises its error; creating a new one
 // fails silently (a folder that cannot be written).
 void style_speichern();

@@ -2,8 +2,8 @@
 // program goes on, says what it must, and no existing file loses a byte it should keep.
 #include "app/ProgramFixture.h"
 
+#include "help_file/HelpCheck.h"
 #include "platform/Help.h"
-#include "platform/HelpCheck.h"
 #include "platform/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -11,9 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <grp.h>
 #include <unistd.h>
-#include <vector>
 
 using platform::messages::Kind;
 
@@ -91,39 +89,6 @@ bool allowed(const QString& path, int mode)
     return ::euidaccess(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// While it lives, the process acts as the user "nobody" (its effective ids only), so that the
-// permission bits apply although the tests run as root. The windows stay in this process: a
-// forked child cannot run them.
-class ActingAsNobody
-{
-public:
-    ActingAsNobody()
-    {
-        if (::geteuid() != 0)
-            return; // the permission bits apply already
-        m_groups.resize(::getgroups(0, nullptr));
-        m_groups.resize(::getgroups(int(m_groups.size()), m_groups.data()));
-        m_active = ::setgroups(0, nullptr) == 0 && ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
-    }
-    ~ActingAsNobody()
-    {
-        if (::geteuid() == Nobody && ::seteuid(0) == 0) {
-            ::setegid(0);
-            ::setgroups(m_groups.size(), m_groups.data());
-        }
-    }
-    ActingAsNobody(const ActingAsNobody&) = delete;
-    ActingAsNobody& operator=(const ActingAsNobody&) = delete;
-
-    // False when the process is root and could not give up its rights.
-    bool ok() const { return m_active || ::geteuid() != 0; }
-
-private:
-    static constexpr uid_t Nobody = 65534;
-    std::vector<gid_t> m_groups;
-    bool m_active = false;
-};
-
 QByteArray patternRecord()
 {
     QByteArray bytes(storage::RecordSize, '\0');
@@ -165,7 +130,7 @@ class TestFileFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::setHelpCheckProgram(QStringLiteral(CHIFFROLAN_HELP_CHECK)); }
+    void initTestCase() { helpfile::setHelpCheckProgram(QStringLiteral(CHIFFROLAN_HELP_CHECK)); }
 
     void cleanup()
     {
@@ -253,7 +218,7 @@ private slots:
         if (fileMode >= 0)
             testing::openToEveryone(path, fileMode);
         {
-            ActingAsNobody nobody;
+            testing::ActingAsNobody nobody;
             QVERIFY(nobody.ok());
             // The file (or the folder) must really be refused, or the test would prove nothing.
             if (fileMode >= 0)
@@ -353,7 +318,7 @@ private slots:
         testing::openToEveryone(p.f.folder(), 0777);
         testing::openToEveryone(path, 0200);
         {
-            ActingAsNobody nobody;
+            testing::ActingAsNobody nobody;
             QVERIFY(nobody.ok());
             QVERIFY(!allowed(path, R_OK));
             p.f.open();
@@ -385,7 +350,7 @@ private slots:
         if (fileMode >= 0)
             testing::openToEveryone(path, fileMode);
         {
-            ActingAsNobody nobody;
+            testing::ActingAsNobody nobody;
             QVERIFY(nobody.ok());
             if (fileMode >= 0)
                 QVERIFY(!allowed(path, W_OK));
@@ -445,7 +410,7 @@ private slots:
                                             "0123456789+/="));
         testing::openToEveryone(p.f.folder(), 0777);
         testing::openToEveryone(path, 0200);
-        ActingAsNobody nobody;
+        testing::ActingAsNobody nobody;
         QVERIFY(nobody.ok());
         QVERIFY(!allowed(path, R_OK));
         p.start();

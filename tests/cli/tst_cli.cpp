@@ -3,6 +3,7 @@
 #include "codec/Alphabets.h"
 #include "codec/LineCodec.h"
 #include "codec/TextRuns.h"
+#include "facts/BuildFacts.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -425,7 +426,7 @@ private slots:
         QVERIFY(wrong.err.endsWith("\nWeitere Informationen mit „chiffrolan-cli --help“.\n"));
         const Result version = run({"--version"});
         QCOMPARE(version.status, 0);
-        QCOMPARE(version.out, QByteArray("chiffrolan-cli (Chiffrolan) " CHIFFROLAN_VERSION "\n"));
+        QCOMPARE(version.out, QByteArray("chiffrolan-cli (Chiffrolan) ") + facts::Version + '\n');
     }
 
     // A reader that stops early (| head) ends the command quietly, by SIGPIPE.

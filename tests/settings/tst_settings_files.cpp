@@ -44,10 +44,10 @@ private:
     void openSettingsWindow()
     {
         m_settings = std::make_unique<TForm2>();
-        Form2 = m_settings.get();
-        linkSettingsWindow({[](const QString& caption) { Form2->setWindowTitle(caption); },
-                            [] { Form2->close(); }});
-        Form2->show();
+        TForm2* window = m_settings.get();
+        linkSettingsWindow({[window](const QString& caption) { window->setWindowTitle(caption); },
+                            [window] { window->close(); }});
+        window->show();
     }
 
 private slots:
@@ -63,7 +63,6 @@ private slots:
         QCOMPARE(m_messages.messages().size(), 0); // file operations never show anything
         unlinkSettingsWindow();
         m_settings.reset();
-        Form2 = nullptr;
     }
 
     void firstSaveInAnEmptyFolder()
@@ -81,8 +80,8 @@ private slots:
         QCOMPARE(saved, expected); // empty key, no password, anz, nothing else
         QCOMPARE(datei.code.text(), QStringLiteral("Geheim12"));
         QCOMPARE(EncDecKey, QString()); // the empty key of the first save
-        QCOMPARE(Form2->windowTitle(), Saved);
-        QVERIFY(!Form2->isVisible());
+        QCOMPARE(m_settings->windowTitle(), Saved);
+        QVERIFY(!m_settings->isVisible());
     }
 
     void saveTakesTheTrimmedAlphabet()
@@ -154,8 +153,8 @@ private slots:
         QCOMPARE(datei.anz, 4);
         dateneingabe_speichern(nullptr);
         QVERIFY(QFileInfo(recordPath()).isDir());
-        QCOMPARE(Form2->windowTitle(), QStringLiteral("Einstellungen"));
-        QVERIFY(!Form2->isVisible());
+        QCOMPARE(m_settings->windowTitle(), QStringLiteral("Einstellungen"));
+        QVERIFY(!m_settings->isVisible());
     }
 
     void failedFirstWriteLeavesNoEmptyFile()
@@ -166,8 +165,8 @@ private slots:
             dateneingabe_speichern(nullptr);
         }
         QVERIFY(!QFileInfo::exists(recordPath()));
-        QCOMPARE(Form2->windowTitle(), QStringLiteral("Einstellungen"));
-        QVERIFY(!Form2->isVisible());
+        QCOMPARE(m_settings->windowTitle(), QStringLiteral("Einstellungen"));
+        QVERIFY(!m_settings->isVisible());
     }
 
     void failedWriteKeepsTheOldRecord()

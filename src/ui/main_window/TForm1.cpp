@@ -40,24 +40,28 @@ QFont tahoma(int points, bool bold = false)
     return font;
 }
 
-template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height)
+// A control of the window's design: its name, and its place in its parent.
+struct DesignPlace
 {
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
+    QWidget* control;
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
 
-QPushButton* pushButton(QWidget* parent, const QString& text, int left, int top, int width,
-                        const QString& hint = {})
+QPushButton* pushButton(QWidget* parent, const QString& text, const QString& hint = {})
 {
-    auto* button = place(new platform::PushButton(text, parent), left, top, width, 25);
+    auto* button = new platform::PushButton(text, parent);
     button->setToolTip(hint);
     return button;
 }
 
 // A button without a window of its own: never takes the keyboard focus.
-QToolButton* speedButton(QWidget* parent, int left, int top, int width, int height)
+QToolButton* speedButton(QWidget* parent)
 {
-    auto* button = place(new QToolButton(parent), left, top, width, height);
+    auto* button = new QToolButton(parent);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     return button;
@@ -147,17 +151,11 @@ void makeAccessible(TForm1& w)
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
-    // The start-up reads the window through the global, so it must name the window first.
-    Form1 = this;
     buildDesign();
     FormCreate(this);
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::buildDesign()
 {
@@ -165,39 +163,37 @@ void TForm1::buildDesign()
     setFont(tahoma(8));
     resize(DesignClientWidth, DesignClientHeight);
 
-    Memo1 = place(textView(this, tahoma(9), QTextOption::WordWrap), 0, TopPanelHeight, 394, 365);
+    // The controls, in the design's order (later ones lie above earlier ones), and what they show.
+    Memo1 = textView(this, tahoma(9), QTextOption::WordWrap);
     // The plaintext view has the window's colour; the styles' sheets know views marked so.
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
     Memo1->setProperty("windowColour", true);
-    Memo2 =
-        place(textView(this, tahoma(8), QTextOption::WrapAnywhere), 0, TopPanelHeight, 394, 365);
+    Memo2 = textView(this, tahoma(8), QTextOption::WrapAnywhere);
 
-    Panel1 = place(raisedPanel(this), 0, 0, 394, TopPanelHeight);
-    Label2 = place(new QLabel(texts::Label2, Panel1), 1, 35, 377, 13);
+    Panel1 = raisedPanel(this);
+    Label2 = new QLabel(texts::Label2, Panel1);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label12 = place(new QLabel(texts::Label12, Panel1), 24, 98, 330, 14);
+    Label12 = new QLabel(texts::Label12, Panel1);
     Label12->setFont(tahoma(9, true));
-    SpeedButton1 = speedButton(Panel1, 350, 58, 40, 25);
+    SpeedButton1 = speedButton(Panel1);
     SpeedButton1->setIcon(mainwindow::pictures::settings());
     SpeedButton1->setIconSize(QSize(22, 22));
-    SpeedButton2 = speedButton(Panel1, 255 + PasswordToggleRoom, 118, 89, 22);
+    SpeedButton2 = speedButton(Panel1);
     SpeedButton2->setText(texts::RandomPassword);
-    Label1 = place(new QLabel(texts::Label1, Panel1), 27, 122, 72, 13);
-    SpeedButton3 = speedButton(Panel1, 345 + PasswordToggleRoom, 118, 23, 22);
+    Label1 = new QLabel(texts::Label1, Panel1);
+    SpeedButton3 = speedButton(Panel1);
     SpeedButton3->setIcon(mainwindow::pictures::clearPassword());
     SpeedButton3->setIconSize(QSize(16, 16));
-    SpeedButton4 = speedButton(Panel1, 255 + PasswordToggleRoom, 118, 89, 22);
+    SpeedButton4 = speedButton(Panel1);
     SpeedButton4->setText(texts::CopyPassword);
-    Button1 = pushButton(Panel1, texts::Encrypt, 138, 58, 100, texts::HintEncryptMode);
-    Button2 = pushButton(Panel1, texts::Decrypt, 244, 58, 100, texts::HintDecryptMode);
-    Button7 = pushButton(Panel1, texts::New, 32, 58, 100);
-    Panel3 = place(new StyleLine(Panel1), 1, 1, 392, 32);
+    Button1 = pushButton(Panel1, texts::Encrypt, texts::HintEncryptMode);
+    Button2 = pushButton(Panel1, texts::Decrypt, texts::HintDecryptMode);
+    Button7 = pushButton(Panel1, texts::New);
+    Panel3 = new StyleLine(Panel1);
     Panel3->setAlignment(Qt::AlignCenter);
     Panel3->setFont(tahoma(9, true));
-    // The field is wider than designed by the room its show/hide symbol takes, so that its text
-    // keeps the designed room; the masked password is drawn with small dots, so that ten fit.
-    Edit1 = place(new QLineEdit(Panel1), 171, 118, 78 + PasswordToggleRoom, 22);
+    Edit1 = new QLineEdit(Panel1);
     Edit1->setFont(tahoma(9));
     // The field's own sheet sets the mask character for "Windows", which has no application
     // sheet. The compiled-in styles' sheets carry the same rule: with the field's sheet alone, a
@@ -212,52 +208,59 @@ void TForm1::buildDesign()
     toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
     toggle->setToolTip(texts::ShowPassword);
     connect(toggle, &QAction::triggered, this, &TForm1::togglePasswordVisibility);
-    RzSpinner1 = place(new QSpinBox(Panel1), 110, 118, 55, 21);
+    RzSpinner1 = new QSpinBox(Panel1);
     RzSpinner1->setRange(0, 10);
 
     Panel2 = raisedPanel(this);
-    Button3 = pushButton(Panel2, texts::Encrypt, 6, 8, 70, texts::HintEncryptRun);
-    Button4 = pushButton(Panel2, texts::Decrypt, 82, 8, 70, texts::HintDecryptRun);
-    Button5 = pushButton(Panel2, texts::Quit, 160, 8, 70);
-    Button6 = pushButton(Panel2, texts::Help, 239, 8, 70);
-    Button8 = pushButton(Panel2, texts::CopyText, 315, 8, 70, texts::HintCopyText);
+    Button3 = pushButton(Panel2, texts::Encrypt, texts::HintEncryptRun);
+    Button4 = pushButton(Panel2, texts::Decrypt, texts::HintDecryptRun);
+    Button5 = pushButton(Panel2, texts::Quit);
+    Button6 = pushButton(Panel2, texts::Help);
+    Button8 = pushButton(Panel2, texts::CopyText, texts::HintCopyText);
 
     Panel4 = new QLabel(texts::Panel4Design, this);
     Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel4->setAlignment(Qt::AlignCenter);
 
-    const auto names =
-        std::initializer_list<std::pair<QObject*, const char*>>{{Memo1, "Memo1"},
-                                                                {Memo2, "Memo2"},
-                                                                {Panel1, "Panel1"},
-                                                                {Label2, "Label2"},
-                                                                {Label12, "Label12"},
-                                                                {SpeedButton1, "SpeedButton1"},
-                                                                {SpeedButton2, "SpeedButton2"},
-                                                                {Label1, "Label1"},
-                                                                {SpeedButton3, "SpeedButton3"},
-                                                                {SpeedButton4, "SpeedButton4"},
-                                                                {Button1, "Button1"},
-                                                                {Button2, "Button2"},
-                                                                {Button7, "Button7"},
-                                                                {Panel3, "Panel3"},
-                                                                {Edit1, "Edit1"},
-                                                                {RzSpinner1, "RzSpinner1"},
-                                                                {Panel2, "Panel2"},
-                                                                {Button3, "Button3"},
-                                                                {Button4, "Button4"},
-                                                                {Button5, "Button5"},
-                                                                {Button6, "Button6"},
-                                                                {Button8, "Button8"},
-                                                                {Panel4, "Panel4"}};
-    for (const auto& [object, name] : names)
-        object->setObjectName(QString::fromLatin1(name));
-    // Under an application style sheet a new control takes the application's font, not the
-    // window's: every control without a font of its own gets the window's font explicitly.
-    for (const auto& [object, name] : names) {
-        auto* control = static_cast<QWidget*>(object);
-        if (!control->testAttribute(Qt::WA_SetFont))
-            control->setFont(font());
+    // The design: each control's name and its place in its parent. The password field is wider
+    // by the room of its show/hide symbol, so that its text keeps the designed room, and the
+    // buttons right of it stand further right by the same room.
+    constexpr int Toggle = PasswordToggleRoom;
+    // clang-format off
+    const DesignPlace design[] = {
+        // control      name             left          top   width         height
+        {Memo1,         "Memo1",         0,            153,  394,          365},
+        {Memo2,         "Memo2",         0,            153,  394,          365},
+        {Panel1,        "Panel1",        0,            0,    394,          153},
+        {Label2,        "Label2",        1,            35,   377,          13},
+        {Label12,       "Label12",       24,           98,   330,          14},
+        {SpeedButton1,  "SpeedButton1",  350,          58,   40,           25},
+        {SpeedButton2,  "SpeedButton2",  255 + Toggle, 118,  89,           22},
+        {Label1,        "Label1",        27,           122,  72,           13},
+        {SpeedButton3,  "SpeedButton3",  345 + Toggle, 118,  23,           22},
+        {SpeedButton4,  "SpeedButton4",  255 + Toggle, 118,  89,           22},
+        {Button1,       "Button1",       138,          58,   100,          25},
+        {Button2,       "Button2",       244,          58,   100,          25},
+        {Button7,       "Button7",       32,           58,   100,          25},
+        {Panel3,        "Panel3",        1,            1,    392,          32},
+        {Edit1,         "Edit1",         171,          118,  78 + Toggle,  22},
+        {RzSpinner1,    "RzSpinner1",    110,          118,  55,           21},
+        {Panel2,        "Panel2",        0,            518,  394,          41},
+        {Button3,       "Button3",       6,            8,    70,           25},
+        {Button4,       "Button4",       82,           8,    70,           25},
+        {Button5,       "Button5",       160,          8,    70,           25},
+        {Button6,       "Button6",       239,          8,    70,           25},
+        {Button8,       "Button8",       315,          8,    70,           25},
+        {Panel4,        "Panel4",        0,            559,  394,          20},
+    };
+    // clang-format on
+    for (const DesignPlace& place : design) {
+        place.control->setObjectName(QString::fromLatin1(place.name));
+        place.control->setGeometry(place.left, place.top, place.width, place.height);
+        // Under an application style sheet a new control takes the application's font, not the
+        // window's: every control without a font of its own gets the window's font explicitly.
+        if (!place.control->testAttribute(Qt::WA_SetFont))
+            place.control->setFont(font());
     }
 
     setTabOrders();
@@ -348,12 +351,6 @@ void TForm1::keyPressEvent(QKeyEvent* event)
         }
     }
     QWidget::keyPressEvent(event);
-}
-
-QString TForm1::EncodeString(const QString& S)
-{
-    name2 = qstr(codec::EncodeString(u16(S), u16(EncDecKey)));
-    return name2;
 }
 
 QString TForm1::DecodeString(const QString& S)

@@ -33,11 +33,11 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The line codec over `EncDecKey`; both leave their result in `name2` too.
-    QString EncodeString(const QString& S);
+    // The line codec's decoding over `EncDecKey`, which the start-up uses for its stored texts;
+    // the result is left in `name2` too.
     QString DecodeString(const QString& S);
 
-    // The controls, named as in the design; public for the settings window and the tests.
+    // The controls; public for the tests, the benchmarks and the screenshots.
     QPlainTextEdit* Memo1;
     QPlainTextEdit* Memo2;
     QFrame* Panel1;
@@ -104,7 +104,6 @@ private:
         int randomAndCopy;
         int clear;
     };
-    static const PasswordRowPlaces DesignRow;
     static const PasswordRowPlaces NarrowRow;
     static const PasswordRowPlaces WideModeRow;
     static const PasswordRowPlaces WideRunRow;
@@ -116,6 +115,7 @@ private:
     void setTabOrders();
     void setWindowWidth(int width);
     void placeButtonRows(Button2Rule rule);
+    void placeSettingsButton();
     void placePasswordRow(const PasswordRowPlaces& places);
     void placeLabel2(int left);
     void alignBands();

@@ -8,11 +8,10 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-// Left edges of the password row: as designed, for the narrow window, for the wide window of the
-// mode "Entschlüsseln", and for the wide window after an encryption. The buttons right of the
-// password field stand further right by the room of the field's show/hide symbol.
+// Left edges of the password row: for the narrow window, for the wide window of the mode
+// "Entschlüsseln", and for the wide window after an encryption. The buttons right of the password
+// field stand further right by the room of the field's show/hide symbol.
 constexpr int Toggle = TForm1::PasswordToggleRoom;
-const TForm1::PasswordRowPlaces TForm1::DesignRow{24, 27, 110, 171, 255 + Toggle, 345 + Toggle};
 const TForm1::PasswordRowPlaces TForm1::NarrowRow{24, 32, 115, 176, 260 + Toggle, 355 + Toggle};
 const TForm1::PasswordRowPlaces TForm1::WideModeRow{180, 210, 290, 360, 445 + Toggle, 540 + Toggle};
 const TForm1::PasswordRowPlaces TForm1::WideRunRow{180, 210, 290, 360, 440 + Toggle, 540 + Toggle};
@@ -36,6 +35,13 @@ void moveLeft(QWidget* widget, int left)
 void TForm1::setWindowWidth(int width)
 {
     resize(width, height());
+}
+
+// The settings button keeps its distance from the window's right edge: 55 in the narrow window,
+// 190 in the wide one, where the password row reaches further right.
+void TForm1::placeSettingsButton()
+{
+    moveLeft(SpeedButton1, width() - (width() < WideWidth ? 55 : 190));
 }
 
 // Both button rows around the window's middle, `breit`, taken after the width is set. Before a

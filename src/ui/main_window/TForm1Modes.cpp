@@ -57,7 +57,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     setWindowWidth(NarrowWidth);
     Button3->setText(QStringLiteral("Zerkrypten"));
     placeButtonRows(Button2Rule::OwnWidth);
-    SpeedButton1->move(width() - 55, SpeedButton1->y());
+    placeSettingsButton();
     placeLabel2(1);
 
     Memo1->setFocus(Qt::OtherFocusReason); // the view's enter handler runs here
@@ -83,7 +83,7 @@ void TForm1::Button2Click(QObject* /*Sender*/)
     setWindowWidth(WideWidth);
     placeButtonRows(Button2Rule::Button3Width);
     placeLabel2(0);
-    SpeedButton1->move(width() - 190, SpeedButton1->y());
+    placeSettingsButton();
 
     Memo2->setFocus(Qt::OtherFocusReason);
     placePasswordRow(WideModeRow);

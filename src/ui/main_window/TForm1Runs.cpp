@@ -70,7 +70,7 @@ void TForm1::Button3Click(QObject* Sender)
     Memo2->setPlainText(std::exchange(run.encoded, QString()));
 
     placeButtonRows(Button2Rule::Button3Width);
-    SpeedButton1->move(width() - 190, SpeedButton1->y());
+    placeSettingsButton();
     placePasswordRow(WideRunRow);
     SpeedButton2->hide();
     SpeedButton4->show();
@@ -107,7 +107,7 @@ void TForm1::Button4Click(QObject* Sender)
     }
 
     placeButtonRows(Button2Rule::Button3Width);
-    SpeedButton1->move(width() - 55, SpeedButton1->y());
+    placeSettingsButton();
     placeLabel2(0);
     placePasswordRow(NarrowRow);
     SpeedButton2->show();

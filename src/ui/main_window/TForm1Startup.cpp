@@ -3,11 +3,9 @@
 #include "codec/Alphabets.h"
 #include "globals/Globals.h"
 #include "platform/Messages.h"
-#include "platform/StyleManager.h"
 #include "settings/SettingsFiles.h"
 #include "storage/FileTest.h"
 #include "storage/FixedNames.h"
-#include "storage/SettingsRecordFile.h"
 #include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/StoredTexts.h"
@@ -38,15 +36,7 @@ void TForm1::FormCreate(QObject* Sender)
         button->setEnabled(false);
     placeLabel2(0);
 
-    try {
-        style_lesen();
-    } catch (const std::exception& error) {
-        // Reported as the platform reports any error; the window then opens in the default style,
-        // and the style line says so.
-        platform::messages::showError(QString::fromUtf8(error.what()));
-        Style = storage::names::DefaultStyle;
-        platform::trySetStyle(Style);
-    }
+    startupStyle();
     showStyle(Style);
 
     Memo1->setEnabled(false);
@@ -59,7 +49,7 @@ void TForm1::FormCreate(QObject* Sender)
 
     dateneingabe_lesen(Sender);
 
-    SpeedButton1->move(355, SpeedButton1->y());
+    placeSettingsButton();
     SpeedButton2->show();
     SpeedButton4->hide();
     Edit1->clear();

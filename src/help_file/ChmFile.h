@@ -8,7 +8,7 @@
 
 struct chmFile;
 
-namespace platform {
+namespace helpfile {
 
 // A compiled HTML help file (.chm), read through chmlib: its objects (pages, style sheets,
 // pictures) by path, and the topics its context map and its system data name.
@@ -71,4 +71,4 @@ private:
     std::unique_ptr<Objects> m_objects;
 };
 
-} // namespace platform
+} // namespace helpfile

@@ -1,7 +1,7 @@
 // The help reader's own check of a help file's structure, before chmlib reads anything of it:
 // sound files pass with the listing chmlib gives, and every fault that chmlib would divide by
 // zero on, loop on or read out of bounds for is refused.
-#include "platform/ChmStructure.h"
+#include "help_file/ChmStructure.h"
 #include "support/ChmBuilder.h"
 #include "support/TestSupport.h"
 
@@ -12,13 +12,13 @@
 using chmbuild::Entry;
 using chmbuild::HelpFile;
 using chmbuild::little;
-using platform::chm::Object;
+using helpfile::chm::Object;
 
 namespace {
 
 std::optional<std::vector<Object>> checked(const QByteArray& bytes)
 {
-    return platform::chm::checkedObjects(
+    return helpfile::chm::checkedObjects(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                   static_cast<std::size_t>(bytes.size())));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::chm {
+namespace helpfile::chm {
 
 // An object of a compiled help file as its directory lists it.
 struct Object
@@ -29,4 +29,4 @@ struct Object
 // objects, looks a path up or finds an object's data is refused.
 std::optional<std::vector<Object>> checkedObjects(std::span<const std::uint8_t> file);
 
-} // namespace platform::chm
+} // namespace helpfile::chm

@@ -1,7 +1,8 @@
-#include "platform/ChmFile.h"
+#include "help_file/ChmFile.h"
 
-#include "platform/ChmStructure.h"
-#include "platform/HelpCheck.h"
+#include "facts/HelpCheckContract.h"
+#include "help_file/ChmStructure.h"
+#include "help_file/HelpCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +15,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace platform {
+namespace helpfile {
 namespace {
 
 // No object of a help file comes near this; a larger length means a damaged directory.
-constexpr qint64 maximumObjectSize = 64 * 1024 * 1024;
+constexpr qint64 maximumObjectSize = qint64(facts::helpcheck::LargestObject);
 
 // Record code of the default topic and of the title in the system data.
 constexpr std::uint16_t systemDefaultTopic = 2;
@@ -255,4 +256,4 @@ QString ChmFile::resolveTopic(const QString& stored) const
     return {};
 }
 
-} // namespace platform
+} // namespace helpfile

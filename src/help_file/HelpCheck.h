@@ -2,15 +2,15 @@
 
 #include <QString>
 
-namespace platform {
+namespace helpfile {
 
 // A help file is checked in a process of its own before the help window reads it: the program
 // chiffrolan-help-check reads every object of the file through chmlib, so that a file chmlib
-// crashes or hangs on ends that process, not this one.
+// crashes or hangs on ends that process, not this one (facts/HelpCheckContract.h).
 
 enum class HelpCheck {
     Readable, // chmlib read every object
-    Damaged,  // chmlib refused the file, crashed on it or did not finish within five seconds
+    Damaged,  // chmlib refused the file, crashed on it or did not finish in time
     NotRun,   // the check program is missing or could not run: nothing is known about the file
 };
 
@@ -19,8 +19,8 @@ enum class HelpCheck {
 QString helpCheckProgram();
 void setHelpCheckProgram(const QString& path);
 
-// Runs the check program on the file open at `fd`, which it gets as its descriptor 3, and waits
-// for it at most five seconds; a check that takes longer is ended.
+// Runs the check program on the file open at `fd`, which it gets as the contract's descriptor,
+// and waits for it at most the contract's time limit; a check that takes longer is ended.
 HelpCheck checkInOwnProcess(int fd);
 
-} // namespace platform
+} // namespace helpfile

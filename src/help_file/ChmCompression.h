@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/ChmBytes.h"
+#include "help_file/ChmBytes.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace platform::chm {
+namespace helpfile::chm {
 
 // The LZX-compressed section of a help file, as its control data and its reset table describe it:
 // the section's uncompressed length, inside which every compressed object must lie. Nothing when
@@ -15,4 +15,4 @@ namespace platform::chm {
 std::optional<std::uint64_t> compressedSectionLength(Bytes controlData, Bytes resetTable,
                                                      std::uint64_t contentLength);
 
-} // namespace platform::chm
+} // namespace helpfile::chm

@@ -1,4 +1,7 @@
-#include "platform/HelpCheck.h"
+#include "help_file/HelpCheck.h"
+
+#include "facts/BuildFacts.h"
+#include "facts/HelpCheckContract.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,18 +17,15 @@
 
 extern char** environ;
 
-namespace platform {
+namespace helpfile {
 namespace {
 
 using namespace std::chrono_literals;
+namespace contract = facts::helpcheck;
 
-constexpr auto timeLimit = 5s;
-
-// The check program's exit codes (src/help_check/main.cpp), and those of a program that could
-// not run at all: 126 and 127 come from the dynamic loader or an interpreter.
-constexpr int fileReadable = 0;
-constexpr int noFileHandedOver = 2;
-constexpr int couldNotRun[] = {noFileHandedOver, 126, 127};
+// The exit codes of a check that could not run: its own for a file it did not get, and 126 and
+// 127 from the dynamic loader or an interpreter.
+constexpr int couldNotRun[] = {contract::ExitNoFileHandedOver, 126, 127};
 
 QString& chosenProgram()
 {
@@ -33,18 +33,18 @@ QString& chosenProgram()
     return path;
 }
 
-// Starts the check with the file as its descriptor 3. posix_spawn runs nothing but
+// Starts the check with the file as its descriptor of the contract. posix_spawn runs nothing but
 // async-signal-safe calls between its fork and the exec, as a multi-threaded program must.
 pid_t startCheck(const QByteArray& program, int fd)
 {
-    // A duplicate above 3 first: a dup2 onto the number it already has would leave the
+    // A duplicate above that number first: a dup2 onto the number it already has would leave the
     // close-on-exec flag set, and the check would find no file.
-    const int handedOver = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    const int handedOver = ::fcntl(fd, F_DUPFD_CLOEXEC, contract::FileDescriptor + 1);
     if (handedOver < 0)
         return -1;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, handedOver, 3);
+    posix_spawn_file_actions_adddup2(&actions, handedOver, contract::FileDescriptor);
     // Every signal at its default action and none blocked, whatever this program set: a crash
     // must end the check, and so must its own alarm.
     posix_spawnattr_t attributes;
@@ -72,7 +72,7 @@ HelpCheck verdict(int status)
     if (!WIFEXITED(status))
         return HelpCheck::Damaged; // ended by a signal: chmlib crashed on the file
     const int code = WEXITSTATUS(status);
-    if (code == fileReadable)
+    if (code == contract::ExitReadable)
         return HelpCheck::Readable;
     if (std::find(std::begin(couldNotRun), std::end(couldNotRun), code) != std::end(couldNotRun))
         return HelpCheck::NotRun;
@@ -82,7 +82,7 @@ HelpCheck verdict(int status)
 // Waits for the check until it ends, or ends it at the time limit.
 HelpCheck waitForCheck(pid_t child)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    const auto deadline = std::chrono::steady_clock::now() + contract::TimeLimit;
     auto pause = 1ms;
     int status = 0;
     for (;;) {
@@ -108,7 +108,8 @@ QString helpCheckProgram()
 {
     if (!chosenProgram().isEmpty())
         return chosenProgram();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/chiffrolan-help-check");
+    return QCoreApplication::applicationDirPath() + u'/' +
+           QString::fromUtf8(facts::HelpCheckProgram);
 }
 
 void setHelpCheckProgram(const QString& path)
@@ -122,4 +123,4 @@ HelpCheck checkInOwnProcess(int fd)
     return child < 0 ? HelpCheck::NotRun : waitForCheck(child);
 }
 
-} // namespace platform
+} // namespace helpfile

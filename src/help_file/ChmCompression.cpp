@@ -1,8 +1,8 @@
-#include "platform/ChmCompression.h"
+#include "help_file/ChmCompression.h"
 
 #include <bit>
 
-namespace platform::chm {
+namespace helpfile::chm {
 namespace {
 
 // The compressed section decompresses in frames of 32 KiB; chmlib caches and returns whole frames
@@ -78,4 +78,4 @@ std::optional<std::uint64_t> compressedSectionLength(Bytes controlData, Bytes re
     return *uncompressedLength;
 }
 
-} // namespace platform::chm
+} // namespace helpfile::chm

@@ -1,14 +1,14 @@
-#include "platform/ChmStructure.h"
+#include "help_file/ChmStructure.h"
 
-#include "platform/ChmBytes.h"
-#include "platform/ChmCompression.h"
+#include "help_file/ChmBytes.h"
+#include "help_file/ChmCompression.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
-namespace platform::chm {
+namespace helpfile::chm {
 namespace {
 
 // chmlib reads this much of the file header, whatever its version.
@@ -337,4 +337,4 @@ std::optional<std::vector<Object>> checkedObjects(std::span<const std::uint8_t> 
     return objects;
 }
 
-} // namespace platform::chm
+} // namespace helpfile::chm

@@ -6,7 +6,7 @@
 #include <span>
 
 // Reading the numbers of a compiled help file's structure out of its bytes, never past their end.
-namespace platform::chm {
+namespace helpfile::chm {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -64,4 +64,4 @@ private:
     std::size_t m_at;
 };
 
-} // namespace platform::chm
+} // namespace helpfile::chm
