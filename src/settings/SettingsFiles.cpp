@@ -5,7 +5,7 @@
 #include "platform/Messages.h"
 #include "platform/StyleManager.h"
 #include "storage/FileError.h"
-#include "storage/FileTest.h"
+#include "storage/FileExists.h"
 #include "storage/FixedNames.h"
 #include "storage/SettingsFolder.h"
 #include "storage/SettingsRecordFile.h"

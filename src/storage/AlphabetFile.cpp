@@ -3,7 +3,7 @@
 #include "storage/BoundedRead.h"
 #include "storage/Cp1252.h"
 #include "storage/FileError.h"
-#include "storage/FileTest.h"
+#include "storage/FileExists.h"
 
 namespace storage {
 namespace {

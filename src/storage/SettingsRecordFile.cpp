@@ -1,6 +1,6 @@
 #include "storage/SettingsRecordFile.h"
 
-#include "storage/FileTest.h"
+#include "storage/FileExists.h"
 
 #include <QFile>
 #include <fcntl.h>

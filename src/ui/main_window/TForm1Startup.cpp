@@ -4,7 +4,7 @@
 #include "globals/Globals.h"
 #include "platform/Messages.h"
 #include "settings/SettingsFiles.h"
-#include "storage/FileTest.h"
+#include "storage/FileExists.h"
 #include "storage/FixedNames.h"
 #include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"

@@ -1,4 +1,4 @@
-#include "storage/FileTest.h"
+#include "storage/FileExists.h"
 
 #include <QFileInfo>
 
