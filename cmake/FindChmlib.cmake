@@ -6,7 +6,7 @@ find_library(CHMLIB_LIBRARY chm)
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(Chmlib REQUIRED_VARS CHMLIB_LIBRARY CHMLIB_INCLUDE_DIR)
 if(Chmlib_FOUND AND NOT TARGET Chmlib::Chmlib)
-    add_library(Chmlib::Chmlib UNKNOWN IMPORTED)
+    add_library(Chmlib::Chmlib UNKNOWN IMPORTED GLOBAL)
     set_target_properties(Chmlib::Chmlib PROPERTIES
         IMPORTED_LOCATION ${CHMLIB_LIBRARY}
         INTERFACE_INCLUDE_DIRECTORIES ${CHMLIB_INCLUDE_DIR})
