@@ -6,6 +6,7 @@
 // user would and prints the process's peak memory divided by the text's size in UTF-16.
 #include "codec/TextRuns.h"
 #include "globals/Globals.h"
+#include "platform/Application.h"
 #include "platform/Messages.h"
 #include "storage/U16.h"
 #include "support/BenchSupport.h"
@@ -266,7 +267,8 @@ int peakMemory()
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
+    // The program's own application object, with its way of handing memory back.
+    platform::Application application(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
 

@@ -2,6 +2,7 @@
 // for a bare Qt program with one QPlainTextEdit. Both run offscreen, their runs interleaved, and
 // both are ended by the same Qt plugin as soon as their window is shown. The program is the built
 // program itself, started from its folder beside its help file, so its start-up shows no box.
+#include "facts/BuildFacts.h"
 #include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_GENERIC_PLUGINS", "exitwhenshown", 1);
     // Without its help file beside it the program would stop its start-up with a message box.
     const std::string helpFile =
-        std::filesystem::path(STARTUP_PROGRAM).parent_path() / "Chiffrolan-Hilfe.chm";
+        std::filesystem::path(STARTUP_PROGRAM).parent_path() / facts::HelpFile;
     if (!std::filesystem::exists(helpFile)) {
         std::cerr << "missing " << helpFile << '\n';
         return 1;

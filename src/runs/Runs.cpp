@@ -8,6 +8,7 @@
 #include "storage/SettingsFolder.h"
 #include "storage/U16.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace runs {
@@ -37,17 +38,26 @@ QString uncarriable(const QString& text, const QString& password)
     return {};
 }
 
-// The codec's result as a QString, the original let go at once: over a large text every copy
-// that lives longer than it must adds to the process's peak memory.
-QString takeAsQString(std::u16string&& text)
+// The codec's result in pieces (Runs.h), the original let go at once: over a large text every
+// copy that lives longer than it must adds to the process's peak memory.
+QStringList takeAsPieces(std::u16string&& text)
 {
+    constexpr std::size_t PieceLength = 512 * 1024; // characters: a megabyte
     const std::u16string owned = std::move(text);
-    return qstr(owned);
+    QStringList pieces;
+    for (std::size_t start = 0; start < owned.size();) {
+        const std::size_t lineFeed = owned.find(u'\n', std::min(owned.size(), start + PieceLength));
+        const std::size_t end = lineFeed == std::u16string::npos ? owned.size() : lineFeed + 1;
+        pieces.append(qstr(std::u16string_view(owned).substr(start, end - start)));
+        start = end;
+    }
+    return pieces;
 }
 
-QString lastLine(const QString& text)
+QString lastLine(std::u16string_view text)
 {
-    return text.mid(text.lastIndexOf(u'\n') + 1);
+    const std::size_t lineFeed = text.rfind(u'\n');
+    return qstr(lineFeed == std::u16string_view::npos ? text : text.substr(lineFeed + 1));
 }
 
 } // namespace
@@ -70,12 +80,12 @@ Encryption encrypt(QString plainText, const QString& password, int passwordLengt
     std::u16string encodedLines =
         codec::EncryptText(u16(plainText), u16(datei.code.text()), u16(EncDecKey));
     plainText = QString(); // the view keeps the text; this copy has served
-    Encryption result{{}, takeAsQString(std::move(encodedLines))};
-    name2 = lastLine(result.encoded);
-    return result;
+    name2 = lastLine(encodedLines);
+    return {{}, takeAsPieces(std::move(encodedLines))};
 }
 
-Decryption decrypt(const QString& encodedText, const QString& password, QObject* sender)
+Decryption decrypt(QString encodedText, const QString& password, QObject* sender,
+                   const std::function<void()>& beforeDecoding)
 {
     const storage::AlphabetInForce alphabet = alphabetOfTheRun();
     if (!alphabet.usable())
@@ -83,13 +93,15 @@ Decryption decrypt(const QString& encodedText, const QString& password, QObject*
 
     dateneingabe_lesen(sender);
     assignEncryptionAlphabet(alphabet.alphabet);
+    if (beforeDecoding)
+        beforeDecoding();
     codec::DecryptResult decrypted =
         codec::DecryptText(u16(encodedText), u16(password), u16(EncDecKey));
+    encodedText = QString(); // the view keeps the text; this copy has served
     if (!decrypted.passwordMatches)
         return {{}, false, {}};
-    Decryption result{{}, true, takeAsQString(std::move(decrypted.text))};
-    name2 = lastLine(result.decoded);
-    return result;
+    name2 = lastLine(decrypted.text);
+    return {{}, true, takeAsPieces(std::move(decrypted.text))};
 }
 
 } // namespace runs

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <utility>
 
@@ -37,6 +39,23 @@ public:
 private:
     bool m_active = true;
 };
+
+// Fills the emptied view with a run's result, piece by piece (runs/Runs.h), letting each piece go
+// once the view holds it, as one edit without undo: the view lays its lines out once, as after
+// setPlainText, and the result never lives whole beside the view's own copy.
+void fillView(QPlainTextEdit& view, QStringList pieces)
+{
+    QTextDocument* document = view.document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QString& piece : pieces)
+        cursor.insertText(std::exchange(piece, QString()));
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    view.moveCursor(QTextCursor::Start);
+}
 
 } // namespace
 
@@ -67,7 +86,7 @@ void TForm1::Button3Click(QObject* Sender)
     Memo1->hide();
     Memo2->show();
     setWindowWidth(WideWidth);
-    Memo2->setPlainText(std::exchange(run.encoded, QString()));
+    fillView(*Memo2, std::move(run.encoded));
 
     placeButtonRows(Button2Rule::Button3Width);
     placeSettingsButton();
@@ -82,7 +101,10 @@ void TForm1::Button3Click(QObject* Sender)
 void TForm1::Button4Click(QObject* Sender)
 {
     WaitCursor wait;
-    runs::Decryption run = runs::decrypt(viewText(*Memo2), Edit1->text(), Sender);
+    // The plaintext view's old text goes before the decoding, so that the two never take memory
+    // at the same time.
+    runs::Decryption run =
+        runs::decrypt(viewText(*Memo2), Edit1->text(), Sender, [this] { Memo1->clear(); });
     if (!run.refusal.isEmpty()) {
         wait.release();
         platform::messages::showMessage(run.refusal);
@@ -92,7 +114,6 @@ void TForm1::Button4Click(QObject* Sender)
     Button1->setEnabled(false);
     Button4->setEnabled(false);
     Button3->setEnabled(true);
-    Memo1->clear();
     Memo2->hide();
     Memo1->setEnabled(true);
     Memo1->show();
@@ -103,7 +124,7 @@ void TForm1::Button4Click(QObject* Sender)
         wait.release();
         platform::messages::showInformation(texts::DecryptionFailed);
     } else {
-        Memo1->setPlainText(std::exchange(run.decoded, QString()));
+        fillView(*Memo1, std::move(run.decoded));
     }
 
     placeButtonRows(Button2Rule::Button3Width);

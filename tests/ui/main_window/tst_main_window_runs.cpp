@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QToolButton>
 
 using platform::messages::Kind;
@@ -68,6 +69,36 @@ private slots:
         const auto& shown = f.messages().messages();
         QCOMPARE(shown.size(), 7);
         QCOMPARE(shown.back().text, QStringLiteral("\n  Es sind nur 0 Zeichen möglich.  \n"));
+    }
+
+    // A run hands its result to the view in pieces of about a megabyte; the view ends up as after
+    // setPlainText: the whole text, the caret at its start, nothing to undo.
+    void aLargeResultFillsItsViewAsOneFreshText()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        QString text;
+        for (int line = 0; text.size() < 1'500'000; ++line)
+            text += QStringLiteral("Zeile %1 mit Grüßen aus Köln und etwas Füllung dahinter\n")
+                        .arg(line);
+        const auto fresh = [](const QPlainTextEdit& view) {
+            return view.textCursor().position() == 0 && !view.document()->isUndoAvailable() &&
+                   view.verticalScrollBar()->value() == 0;
+        };
+        f.click(w.Button7);
+        f.click(w.Button1);
+        w.Memo1->setPlainText(text);
+        w.Edit1->setText(QStringLiteral("pw"));
+        f.click(w.Button3);
+        QCOMPARE(w.Memo2->document()->blockCount(), text.count(u'\n'));
+        QVERIFY(fresh(*w.Memo2));
+
+        w.Edit1->setText(QStringLiteral("pw"));
+        f.click(w.Button4);
+        text.chop(1); // the line break at the very end adds no line
+        QVERIFY(w.Memo1->toPlainText() == text);
+        QVERIFY(fresh(*w.Memo1));
     }
 
     // Every character up to U+00FF that the user puts into a view reaches the codec as it is:
