@@ -6,7 +6,9 @@ add_library(chiffrolan_common INTERFACE)
 target_compile_features(chiffrolan_common INTERFACE cxx_std_20)
 target_compile_options(chiffrolan_common INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(chiffrolan_common INTERFACE
-    # Texts reach the user in German: no silent conversion between QString and 8-bit strings.
+    # Texts reach the user in German: no silent conversion between QString and 8-bit strings, in
+    # either direction.
+    QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_TO_ASCII
     QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT

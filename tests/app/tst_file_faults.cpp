@@ -193,7 +193,8 @@ private slots:
         }
         QCOMPARE(p.f.messages().messages().size(), 0);
         QCOMPARE(testing::readFile(path), patternRecord());
-        QCOMPARE(QDir(p.f.folder()).entryList(QDir::Files), QStringList{"Einst.Dat"});
+        QCOMPARE(QDir(p.f.folder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Einst.Dat")});
     }
 
     // Refused by the permission bits: the runs go on without a message, and the file (or the
@@ -248,7 +249,8 @@ private slots:
             << Fault::Short << QByteArray("Carbon") << "Stil 'Car' nicht gefunden.";
         QTest::newRow("too long: one line of 1 MB")
             << Fault::None << QByteArray(1024 * 1024, 'x')
-            << "Stil '" + QString(64 * 1024, u'x') + "' nicht gefunden.";
+            << QStringLiteral("Stil '") + QString(64 * 1024, u'x') +
+                   QStringLiteral("' nicht gefunden.");
     }
     void styleFileFaultsAtStartUp()
     {
@@ -301,13 +303,14 @@ private slots:
         QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(p.f.w().Panel3->text(),
-                 "Aktueller Style : " + (error.isEmpty() ? QStringLiteral("Carbon") : "Luna"));
+                 QStringLiteral("Aktueller Style : ") +
+                     (error.isEmpty() ? QStringLiteral("Carbon") : QStringLiteral("Luna")));
         QCOMPARE(QFileInfo(path).isDir(), fault == Fault::Directory);
         if (fault == Fault::None)
             QCOMPARE(testing::readFile(path), QByteArray("Luna"));
 
         p.f.open(); // the next start
-        QCOMPARE(p.f.w().Panel3->text(), "Aktueller Style : " + nextStart);
+        QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : ") + nextStart);
     }
 
     void unreadableStyleFileAtStartUp()
@@ -322,9 +325,9 @@ private slots:
             QVERIFY(nobody.ok());
             QVERIFY(!allowed(path, R_OK));
             p.f.open();
-            QCOMPARE(p.texts(Kind::Error), QStringList{"Dateizugriff verweigert."});
-            QCOMPARE(p.f.w().Panel3->text(), "Aktueller Style : Lavender Classico");
-            QCOMPARE(platform::activeStyleName(), "Lavender Classico");
+            QCOMPARE(p.texts(Kind::Error), QStringList{QStringLiteral("Dateizugriff verweigert.")});
+            QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Lavender Classico"));
+            QCOMPARE(platform::activeStyleName(), QStringLiteral("Lavender Classico"));
         }
         QCOMPARE(testing::readFile(path), QByteArray("Carbon"));
     }
@@ -358,10 +361,11 @@ private slots:
                 QVERIFY(!allowed(p.f.folder(), W_OK));
             p.start();
             p.chooseStyle(QStringLiteral("Carbon"));
-            QCOMPARE(platform::activeStyleName(), "Carbon");
+            QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
             QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
             QCOMPARE(p.f.w().Panel3->text(),
-                     "Aktueller Style : " + (error.isEmpty() ? QStringLiteral("Carbon") : "Luna"));
+                     QStringLiteral("Aktueller Style : ") +
+                         (error.isEmpty() ? QStringLiteral("Carbon") : QStringLiteral("Luna")));
         }
         QCOMPARE(testing::readFile(path), fileMode >= 0 ? QByteArray("Luna") : QByteArray());
         QCOMPARE(QFileInfo::exists(path), fileMode >= 0);
@@ -417,9 +421,9 @@ private slots:
         p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         const auto& shown = p.f.messages().messages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(
-            shown[0].text.startsWith("Die Alphabet-Datei kann nicht verwendet werden:\n" + path),
-            qPrintable(shown[0].text));
+        QVERIFY2(shown[0].text.startsWith(
+                     QStringLiteral("Die Alphabet-Datei kann nicht verwendet werden:\n") + path),
+                 qPrintable(shown[0].text));
         QVERIFY(shown[0].text.contains(QStringLiteral("Dateizugriff verweigert")));
         QCOMPARE(p.f.w().width(), TForm1::NarrowWidth); // nothing changed
         QVERIFY(!QFileInfo::exists(p.path("Einst.Dat")));

@@ -40,7 +40,7 @@ struct Program : ProgramFixture
 {
     QTemporaryDir homeDir;
     QString home() const { return homeDir.path() + u'/'; }
-    QString userFolder() const { return home() + ".config/chiffrolan/"; }
+    QString userFolder() const { return home() + QStringLiteral(".config/chiffrolan/"); }
 
     explicit Program(int programFolderMode)
     {
@@ -50,7 +50,7 @@ struct Program : ProgramFixture
     void start()
     {
         QProcessEnvironment environment;
-        environment.insert("HOME", homeDir.path());
+        environment.insert(QStringLiteral("HOME"), homeDir.path());
         settingsFolder = storage::chooseSettingsFolder(lpf, environment);
         ProgramFixture::start();
         f.messages().clear(); // the note about the missing help file
@@ -80,15 +80,15 @@ private slots:
         QVERIFY(nobody.ok());
         p.start();
         QCOMPARE(settingsFolder, p.f.folder());
-        p.chooseStyle("Carbon");
-        p.f.encrypt("Text", "pw");
+        p.chooseStyle(QStringLiteral("Carbon"));
+        p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         QCOMPARE(p.f.messages().messages().size(), 0);
         QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
         QCOMPARE(QFileInfo(p.path("Einst.Dat")).size(), qint64(storage::RecordSize));
         QCOMPARE(everythingIn(p.home()), QStringList{});
 
         p.start();
-        QCOMPARE(p.styleLine(), "Aktueller Style : Carbon");
+        QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : Carbon"));
     }
 
     // A read-only program folder: the style and the record go to ~/.config/chiffrolan/, made on
@@ -103,22 +103,23 @@ private slots:
         QCOMPARE(settingsFolder, p.userFolder());
         QCOMPARE(everythingIn(p.home()), QStringList{}); // nothing is made at start
 
-        p.chooseStyle("Carbon");
+        p.chooseStyle(QStringLiteral("Carbon"));
         QCOMPARE(p.f.messages().messages().size(), 0);
-        QCOMPARE(testing::readFile(p.userFolder() + "Styledat.txt"), QByteArray("Carbon"));
-        QCOMPARE(modeOf(p.home() + ".config"), 0700);
+        QCOMPARE(testing::readFile(p.userFolder() + QStringLiteral("Styledat.txt")),
+                 QByteArray("Carbon"));
+        QCOMPARE(modeOf(p.home() + QStringLiteral(".config")), 0700);
         QCOMPARE(modeOf(p.userFolder()), 0700);
-        p.f.encrypt("Text", "pw");
+        p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         QCOMPARE(p.f.messages().messages().size(), 0);
-        const QByteArray record = testing::readFile(p.userFolder() + "Einst.Dat");
+        const QByteArray record = testing::readFile(p.userFolder() + QStringLiteral("Einst.Dat"));
         QCOMPARE(record.size(), qsizetype(storage::RecordSize));
         QCOMPARE(record.mid(1252, 4), QByteArray("\x0A\0\0\0", 4)); // the password length
         QCOMPARE(everythingIn(p.f.folder()), QStringList{});
 
         datei = storage::zeroRecord();
         p.start();
-        QCOMPARE(p.styleLine(), "Aktueller Style : Carbon");
-        QCOMPARE(platform::activeStyleName(), "Carbon");
+        QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : Carbon"));
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(datei.anz, 10); // the record was read from the user's folder
         QCOMPARE(p.f.messages().messages().size(), 0);
     }
@@ -152,11 +153,11 @@ private slots:
         testing::openToEveryone(p.f.folder(), programFolderMode);
         QVERIFY(QDir().mkpath(p.userFolder()));
         if (!inUserFolder.isEmpty())
-            testing::writeFile(p.userFolder() + "Alphabet.txt", inUserFolder);
+            testing::writeFile(p.userFolder() + QStringLiteral("Alphabet.txt"), inUserFolder);
         testing::ActingAsNobody nobody;
         QVERIFY(nobody.ok());
         p.start();
-        p.f.encrypt("Text", "pw");
+        p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
 
         const QStringList shown = p.texts(Kind::Plain);
         if (refused.isEmpty()) {
@@ -164,10 +165,11 @@ private slots:
             QCOMPARE(p.f.w().width(), TForm1::WideWidth);
             return;
         }
-        const QString path =
-            (refused == "user" ? p.userFolder() : p.f.folder()) + QStringLiteral("Alphabet.txt");
+        const QString path = (refused == QStringLiteral("user") ? p.userFolder() : p.f.folder()) +
+                             QStringLiteral("Alphabet.txt");
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].startsWith("Die Alphabet-Datei kann nicht verwendet werden:\n" + path),
+        QVERIFY2(shown[0].startsWith(
+                     QStringLiteral("Die Alphabet-Datei kann nicht verwendet werden:\n") + path),
                  qPrintable(shown[0]));
     }
 
@@ -192,55 +194,60 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, error);
         Program p(0555);
-        const QString config = p.home() + ".config/";
-        if (fault == "file") {
+        const QString config = p.home() + QStringLiteral(".config/");
+        if (fault == QStringLiteral("file")) {
             QVERIFY(QDir().mkpath(config));
-            testing::writeFile(config + "chiffrolan", "mine");
-        } else if (fault == "config read-only") {
+            testing::writeFile(config + QStringLiteral("chiffrolan"), "mine");
+        } else if (fault == QStringLiteral("config read-only")) {
             QVERIFY(QDir().mkpath(config));
             testing::openToEveryone(config, 0555);
-        } else if (fault == "full, style file") {
+        } else if (fault == QStringLiteral("full, style file")) {
             QVERIFY(QDir().mkpath(p.userFolder()));
-            testing::writeFile(p.userFolder() + "Styledat.txt", "Luna");
+            testing::writeFile(p.userFolder() + QStringLiteral("Styledat.txt"), "Luna");
             testing::openToEveryone(config, 0777);
             testing::openToEveryone(p.userFolder(), 0777);
-            testing::openToEveryone(p.userFolder() + "Styledat.txt", 0666);
+            testing::openToEveryone(p.userFolder() + QStringLiteral("Styledat.txt"), 0666);
         }
         const QStringList before = everythingIn(config);
 
         testing::ActingAsNobody nobody;
         QVERIFY(nobody.ok());
         p.start();
-        const QString styleBefore = fault == "full, style file" ? "Luna" : "Lavender Classico";
-        QCOMPARE(p.styleLine(), "Aktueller Style : " + styleBefore);
+        const QString styleBefore = fault == QStringLiteral("full, style file")
+                                        ? QStringLiteral("Luna")
+                                        : QStringLiteral("Lavender Classico");
+        QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : ") + styleBefore);
         {
             std::optional<testing::FileSizeLimit> full;
-            if (fault.startsWith("full"))
+            if (fault.startsWith(QStringLiteral("full")))
                 full.emplace(3);
-            p.chooseStyle("Carbon");
-            p.f.encrypt("Text", "pw");
+            p.chooseStyle(QStringLiteral("Carbon"));
+            p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         }
-        QCOMPARE(platform::activeStyleName(), "Carbon"); // applied all the same
+        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon")); // applied all the same
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(p.texts(Kind::Plain), QStringList{});
         QCOMPARE(p.f.w().width(), TForm1::WideWidth); // the run went through
-        QCOMPARE(p.styleLine(), "Aktueller Style : " + (error.isEmpty() ? "Carbon" : styleBefore));
+        QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : ") +
+                                    (error.isEmpty() ? QStringLiteral("Carbon") : styleBefore));
 
-        if (fault == "file") {
-            QCOMPARE(testing::readFile(config + "chiffrolan"), QByteArray("mine"));
-        } else if (fault == "config read-only") {
+        if (fault == QStringLiteral("file")) {
+            QCOMPARE(testing::readFile(config + QStringLiteral("chiffrolan")), QByteArray("mine"));
+        } else if (fault == QStringLiteral("config read-only")) {
             QCOMPARE(everythingIn(config), before);
         } else {
             // The folder may be made; no file in it is cut short, none is left empty.
             QCOMPARE(everythingIn(p.userFolder()),
-                     fault == "full" ? QStringList{} : QStringList{"Styledat.txt"});
-            if (fault != "full")
-                QCOMPARE(testing::readFile(p.userFolder() + "Styledat.txt"), QByteArray("Luna"));
+                     fault == QStringLiteral("full") ? QStringList{}
+                                                     : QStringList{QStringLiteral("Styledat.txt")});
+            if (fault != QStringLiteral("full"))
+                QCOMPARE(testing::readFile(p.userFolder() + QStringLiteral("Styledat.txt")),
+                         QByteArray("Luna"));
         }
         QCOMPARE(everythingIn(p.f.folder()), QStringList{});
 
         p.start(); // the next start comes up as the last one did
-        QCOMPARE(p.styleLine(), "Aktueller Style : " + styleBefore);
+        QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : ") + styleBefore);
     }
 };
 

@@ -122,10 +122,10 @@ private slots:
         p.start();
         platform::setStyle(style);
         TForm1& w = p.f.w();
-        p.f.perform("new enc");
+        p.f.perform(QStringLiteral("new enc"));
         const QImage plain = picture(w.Memo1->viewport());
         QCOMPARE(backgroundOf(plain), w.palette().color(QPalette::Window));
-        p.f.perform("new dec");
+        p.f.perform(QStringLiteral("new dec"));
         const QImage cipher = picture(w.Memo2->viewport());
         QCOMPARE(backgroundOf(cipher), w.Memo2->palette().color(QPalette::Base));
     }

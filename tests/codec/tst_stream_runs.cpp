@@ -436,8 +436,9 @@ private slots:
         QVERIFY(decrypted.count > std::size_t(32) * (3 << 20) / 4 * 3);
         // The sanitizer's quarantine keeps freed memory, so the figure means nothing there.
 #if !defined(__SANITIZE_ADDRESS__)
-        QVERIFY2(peakResidentKb() - before < 16 * 1024,
-                 qPrintable(QString::number(peakResidentKb() - before) + " kB more"));
+        QVERIFY2(
+            peakResidentKb() - before < 16 * 1024,
+            qPrintable(QString::number(peakResidentKb() - before) + QStringLiteral(" kB more")));
 #else
         Q_UNUSED(before);
 #endif

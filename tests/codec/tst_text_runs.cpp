@@ -36,13 +36,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("empty text has no line") << "" << QStringList{};
-        QTest::newRow("one line") << "a" << QStringList{"a"};
-        QTest::newRow("final break adds none") << "a\n" << QStringList{"a"};
-        QTest::newRow("only a break") << "\n" << QStringList{""};
-        QTest::newRow("CR LF") << "a\r\nb" << QStringList{"a", "b"};
-        QTest::newRow("lone CR") << "a\rb\r" << QStringList{"a", "b"};
-        QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
-        QTest::newRow("empty lines kept") << "a\n\n\nb" << QStringList{"a", "", "", "b"};
+        QTest::newRow("one line") << "a" << QStringList{QStringLiteral("a")};
+        QTest::newRow("final break adds none") << "a\n" << QStringList{QStringLiteral("a")};
+        QTest::newRow("only a break") << "\n" << QStringList{QStringLiteral("")};
+        QTest::newRow("CR LF") << "a\r\nb" << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("lone CR") << "a\rb\r"
+                                 << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("LF CR is two breaks")
+            << "a\n\rb"
+            << QStringList{QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b")};
+        QTest::newRow("empty lines kept") << "a\n\n\nb"
+                                          << QStringList{QStringLiteral("a"), QStringLiteral(""),
+                                                         QStringLiteral(""), QStringLiteral("b")};
     }
     void splitsAtEveryKindOfLineBreak()
     {

@@ -132,7 +132,8 @@ private slots:
         packed.table = chmbuild::resetTable({0}, 100, 0);
         packed.extraEntries = {{"/gepackt.html", 1, 0, 100}};
         QTest::newRow("a compressed object inside the section") << packed.bytes();
-        QTest::newRow("the built help file") << testing::readFile(CHIFFROLAN_HELP_FILE);
+        QTest::newRow("the built help file")
+            << testing::readFile(QStringLiteral(CHIFFROLAN_HELP_FILE));
     }
     void soundFilesAreListedAsChmlibListsThem()
     {

@@ -25,31 +25,32 @@ using platform::messages::Kind;
 namespace {
 
 // The names as the settings window's sorted list shows them.
-const QStringList SortedNames{"Amethyst Kamri",
-                              "Aqua Graphite",
-                              "Aqua Light Slate",
-                              "Auric",
-                              "Carbon",
-                              "Cyan Dusk",
-                              "Emerald Light Slate",
-                              "Glossy",
-                              "Golden Graphite",
-                              "Iceberg Classico",
-                              "Lavender Classico",
-                              "Light",
-                              "Luna",
-                              "Obsidian",
-                              "Onyx Blue",
-                              "Ruby Graphite",
-                              "Sapphire Kamri",
-                              "Silver",
-                              "Slate Classico",
-                              "Windows",
-                              "Windows10"};
+const QStringList SortedNames{QStringLiteral("Amethyst Kamri"),
+                              QStringLiteral("Aqua Graphite"),
+                              QStringLiteral("Aqua Light Slate"),
+                              QStringLiteral("Auric"),
+                              QStringLiteral("Carbon"),
+                              QStringLiteral("Cyan Dusk"),
+                              QStringLiteral("Emerald Light Slate"),
+                              QStringLiteral("Glossy"),
+                              QStringLiteral("Golden Graphite"),
+                              QStringLiteral("Iceberg Classico"),
+                              QStringLiteral("Lavender Classico"),
+                              QStringLiteral("Light"),
+                              QStringLiteral("Luna"),
+                              QStringLiteral("Obsidian"),
+                              QStringLiteral("Onyx Blue"),
+                              QStringLiteral("Ruby Graphite"),
+                              QStringLiteral("Sapphire Kamri"),
+                              QStringLiteral("Silver"),
+                              QStringLiteral("Slate Classico"),
+                              QStringLiteral("Windows"),
+                              QStringLiteral("Windows10")};
 
 // The controls that take the keyboard focus in the program's windows.
-const QStringList FocusControls{"QPushButton", "QLineEdit",   "QPlainTextEdit",
-                                "QSpinBox",    "QListWidget", "QToolButton"};
+const QStringList FocusControls{QStringLiteral("QPushButton"),    QStringLiteral("QLineEdit"),
+                                QStringLiteral("QPlainTextEdit"), QStringLiteral("QSpinBox"),
+                                QStringLiteral("QListWidget"),    QStringLiteral("QToolButton")};
 
 // A colour as seen on its background (alpha blended).
 QColor over(const QColor& colour, const QColor& background)
@@ -304,7 +305,9 @@ private slots:
         {
             // The palette in force is the one compiled in, role by role.
             const QJsonObject data =
-                QJsonDocument::fromJson(resource(":/styles/" + fileOf(name) + ".json")).object();
+                QJsonDocument::fromJson(
+                    resource(QStringLiteral(":/styles/") + fileOf(name) + QStringLiteral(".json")))
+                    .object();
             QCOMPARE(data.value(u"name").toString(), name);
             const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
             for (const char* group : {"active", "disabled"}) {
@@ -346,11 +349,12 @@ private slots:
                 const double minimum = disabledText ? 3.0 : 4.5;
                 const double ratio = contrast(palette.color(group, pair.text),
                                               palette.color(group, pair.background));
-                QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2 (group %3): %4")
-                                                          .arg(roles.valueToKey(pair.text),
-                                                               roles.valueToKey(pair.background))
-                                                          .arg(int(group))
-                                                          .arg(ratio)));
+                QVERIFY2(ratio >= minimum,
+                         qPrintable(QStringLiteral("%1 on %2 (group %3): %4")
+                                        .arg(QString::fromLatin1(roles.valueToKey(pair.text)),
+                                             QString::fromLatin1(roles.valueToKey(pair.background)))
+                                        .arg(int(group))
+                                        .arg(ratio)));
             }
         }
     }

@@ -87,17 +87,17 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, code);
         QString programFolder = folder();
-        if (kind == "no folder")
+        if (kind == QStringLiteral("no folder"))
             programFolder = folder() + QStringLiteral("gone/");
-        if (kind == "file as folder") {
+        if (kind == QStringLiteral("file as folder")) {
             testing::writeFile(folder() + QStringLiteral("plain"), "x");
             programFolder = folder() + QStringLiteral("plain/");
         }
-        if (kind == "folder")
+        if (kind == QStringLiteral("folder"))
             QVERIFY(QDir().mkdir(updater()));
-        if (kind == "not executable")
+        if (kind == QStringLiteral("not executable"))
             makeExecutable(updater(), "#!/bin/sh\nexit 0\n", 0644);
-        if (kind == "garbage")
+        if (kind == QStringLiteral("garbage"))
             makeExecutable(updater(), QByteArray("\x01\x02\x03 no program here\n\xFF\xFE", 22),
                            0755);
         QCOMPARE(platform::launchUpdater(programFolder), code);

@@ -87,21 +87,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("expected");
-        const QString fromUserDatabase = homeOfThisUser() + "/.config/chiffrolan/";
+        const QString fromUserDatabase = homeOfThisUser() + QStringLiteral("/.config/chiffrolan/");
         QTest::newRow("XDG_CONFIG_HOME")
-            << QStringList{"XDG_CONFIG_HOME=/x/conf", "HOME=/h"} << "/x/conf/chiffrolan/";
+            << QStringList{QStringLiteral("XDG_CONFIG_HOME=/x/conf"), QStringLiteral("HOME=/h")}
+            << "/x/conf/chiffrolan/";
         QTest::newRow("XDG_CONFIG_HOME with trailing slashes")
-            << QStringList{"XDG_CONFIG_HOME=/x/conf//", "HOME=/h"} << "/x/conf/chiffrolan/";
+            << QStringList{QStringLiteral("XDG_CONFIG_HOME=/x/conf//"), QStringLiteral("HOME=/h")}
+            << "/x/conf/chiffrolan/";
         QTest::newRow("XDG_CONFIG_HOME is the root")
-            << QStringList{"XDG_CONFIG_HOME=/", "HOME=/h"} << "/chiffrolan/";
-        QTest::newRow("no XDG_CONFIG_HOME") << QStringList{"HOME=/h"} << "/h/.config/chiffrolan/";
+            << QStringList{QStringLiteral("XDG_CONFIG_HOME=/"), QStringLiteral("HOME=/h")}
+            << "/chiffrolan/";
+        QTest::newRow("no XDG_CONFIG_HOME")
+            << QStringList{QStringLiteral("HOME=/h")} << "/h/.config/chiffrolan/";
         QTest::newRow("empty XDG_CONFIG_HOME")
-            << QStringList{"XDG_CONFIG_HOME=", "HOME=/h/"} << "/h/.config/chiffrolan/";
+            << QStringList{QStringLiteral("XDG_CONFIG_HOME="), QStringLiteral("HOME=/h/")}
+            << "/h/.config/chiffrolan/";
         QTest::newRow("relative XDG_CONFIG_HOME is ignored")
-            << QStringList{"XDG_CONFIG_HOME=conf", "HOME=/h"} << "/h/.config/chiffrolan/";
+            << QStringList{QStringLiteral("XDG_CONFIG_HOME=conf"), QStringLiteral("HOME=/h")}
+            << "/h/.config/chiffrolan/";
         QTest::newRow("no HOME: the user database") << QStringList{} << fromUserDatabase;
         QTest::newRow("relative HOME: the user database")
-            << QStringList{"HOME=h"} << fromUserDatabase;
+            << QStringList{QStringLiteral("HOME=h")} << fromUserDatabase;
     }
     void userFolderFollowsTheEnvironment()
     {
@@ -114,17 +120,19 @@ private slots:
     // The probe leaves nothing behind, and never touches what is there.
     void writableFolderIsFoundByWriting()
     {
-        const QString programFolder = folder("programm");
+        const QString programFolder = folder(QStringLiteral("programm"));
         QVERIFY(QDir().mkdir(programFolder));
-        testing::writeFile(programFolder + "Einst.Dat", "record");
-        const QString configHome = folder("konfig");
+        testing::writeFile(programFolder + QStringLiteral("Einst.Dat"), "record");
+        const QString configHome = folder(QStringLiteral("konfig"));
 
         QVERIFY(storage::canCreateFilesIn(programFolder));
-        QCOMPARE(storage::chooseSettingsFolder(programFolder,
-                                               environmentOf({"XDG_CONFIG_HOME=" + configHome})),
-                 programFolder);
-        QCOMPARE(everythingIn(programFolder), QStringList{"Einst.Dat"});
-        QCOMPARE(testing::readFile(programFolder + "Einst.Dat"), QByteArray("record"));
+        QCOMPARE(
+            storage::chooseSettingsFolder(
+                programFolder, environmentOf({QStringLiteral("XDG_CONFIG_HOME=") + configHome})),
+            programFolder);
+        QCOMPARE(everythingIn(programFolder), QStringList{QStringLiteral("Einst.Dat")});
+        QCOMPARE(testing::readFile(programFolder + QStringLiteral("Einst.Dat")),
+                 QByteArray("record"));
         QVERIFY(!QFileInfo::exists(configHome)); // nothing is made at start
     }
 
@@ -134,16 +142,17 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("needs root, to compare root with another user");
-        const QString programFolder = folder("programm");
+        const QString programFolder = folder(QStringLiteral("programm"));
         QVERIFY(QDir().mkdir(programFolder));
         testing::openToEveryone(programFolder, 0555);
-        const QString configHome = folder("konfig");
-        const QProcessEnvironment environment = environmentOf({"XDG_CONFIG_HOME=" + configHome});
+        const QString configHome = folder(QStringLiteral("konfig"));
+        const QProcessEnvironment environment =
+            environmentOf({QStringLiteral("XDG_CONFIG_HOME=") + configHome});
 
         QCOMPARE(storage::chooseSettingsFolder(programFolder, environment), programFolder);
         const int chosenByNobody = testing::runUnprivileged([&] {
             return storage::chooseSettingsFolder(programFolder, environment) ==
-                           configHome + "chiffrolan/"
+                           configHome + QStringLiteral("chiffrolan/")
                        ? 0
                        : 1;
         });
@@ -154,42 +163,47 @@ private slots:
 
     void readOnlyMountRefusesEveryone()
     {
-        const QString programFolder = folder("programm");
+        const QString programFolder = folder(QStringLiteral("programm"));
         QVERIFY(QDir().mkdir(programFolder));
         ReadOnlyMount mount(programFolder);
         if (!mount.mounted())
             QSKIP("no right to mount a file system here");
         QVERIFY(!storage::canCreateFilesIn(programFolder));
-        QCOMPARE(storage::chooseSettingsFolder(programFolder, environmentOf({"HOME=/h"})),
-                 "/h/.config/chiffrolan/");
+        QCOMPARE(storage::chooseSettingsFolder(programFolder,
+                                               environmentOf({QStringLiteral("HOME=/h")})),
+                 QStringLiteral("/h/.config/chiffrolan/"));
     }
 
-    void missingFolderCannotTakeFiles() { QVERIFY(!storage::canCreateFilesIn(folder("fehlt"))); }
+    void missingFolderCannotTakeFiles()
+    {
+        QVERIFY(!storage::canCreateFilesIn(folder(QStringLiteral("fehlt"))));
+    }
 
     // Made for a save: every missing folder with mode 0700, whatever the umask lets through.
     void savesMakeTheFolderWithItsParents()
     {
-        const QString configHome = folder("home/.config");
-        const QString settings = configHome + "chiffrolan/";
+        const QString configHome = folder(QStringLiteral("home/.config"));
+        const QString settings = configHome + QStringLiteral("chiffrolan/");
         const mode_t oldMask = ::umask(0);
         const bool made = storage::makeSettingsFolder(settings);
         ::umask(oldMask);
         QVERIFY(made);
         QVERIFY(QFileInfo(settings).isDir());
-        for (const QString& path : {folder("home"), configHome, settings})
+        for (const QString& path : {folder(QStringLiteral("home")), configHome, settings})
             QCOMPARE(modeOf(path), 0700);
         QCOMPARE(everythingIn(settings), QStringList{});
     }
 
     void existingFolderIsLeftAsItIs()
     {
-        const QString settings = folder("chiffrolan");
+        const QString settings = folder(QStringLiteral("chiffrolan"));
         QVERIFY(QDir().mkdir(settings));
         testing::openToEveryone(settings, 0751);
-        testing::writeFile(settings + "Styledat.txt", "Carbon");
+        testing::writeFile(settings + QStringLiteral("Styledat.txt"), "Carbon");
         QVERIFY(storage::makeSettingsFolder(settings));
         QCOMPARE(modeOf(settings), 0751);
-        QCOMPARE(testing::readFile(settings + "Styledat.txt"), QByteArray("Carbon"));
+        QCOMPARE(testing::readFile(settings + QStringLiteral("Styledat.txt")),
+                 QByteArray("Carbon"));
     }
 
     // A file where a folder should be stays a file, with its content.
@@ -204,18 +218,19 @@ private slots:
         QFETCH(QString, file);
         QVERIFY(QDir(m_dir->path()).mkpath(QFileInfo(m_dir->filePath(file)).path()));
         testing::writeFile(m_dir->filePath(file), "mine");
-        QVERIFY(!storage::makeSettingsFolder(folder("konfig/chiffrolan")));
+        QVERIFY(!storage::makeSettingsFolder(folder(QStringLiteral("konfig/chiffrolan"))));
         QCOMPARE(testing::readFile(m_dir->filePath(file)), QByteArray("mine"));
         QVERIFY(QFileInfo(m_dir->filePath(file)).isFile());
     }
 
     void unwritableParentIsReported()
     {
-        const QString configHome = folder("konfig");
+        const QString configHome = folder(QStringLiteral("konfig"));
         QVERIFY(QDir().mkdir(configHome));
         testing::openToEveryone(configHome, 0555);
-        const int result = testing::runUnprivileged(
-            [&] { return storage::makeSettingsFolder(configHome + "chiffrolan/") ? 1 : 0; });
+        const int result = testing::runUnprivileged([&] {
+            return storage::makeSettingsFolder(configHome + QStringLiteral("chiffrolan/")) ? 1 : 0;
+        });
         QCOMPARE(result, 0);
         QCOMPARE(everythingIn(configHome), QStringList{});
     }

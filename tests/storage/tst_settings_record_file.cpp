@@ -203,19 +203,19 @@ private slots:
     void loadsNothingWhereNoFileIs()
     {
         QFETCH(QString, kind);
-        if (kind == "directory")
+        if (kind == QStringLiteral("directory"))
             QVERIFY(QDir().mkdir(path()));
-        if (kind == "link")
-            QVERIFY(QFile::link(m_dir.filePath("nowhere"), path()));
+        if (kind == QStringLiteral("link"))
+            QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("nowhere")), path()));
         dateien record = recordFrom(patternImage());
         QCOMPARE(storage::loadRecord(path(), record), LoadResult::Missing);
         QCOMPARE(imageBytes(record), patternImage());
-        QVERIFY(!storage::createRecordFile(path()) || kind == "missing");
+        QVERIFY(!storage::createRecordFile(path()) || kind == QStringLiteral("missing"));
     }
 
     void loadsThroughALink()
     {
-        const QString target = m_dir.filePath("real.dat");
+        const QString target = m_dir.filePath(QStringLiteral("real.dat"));
         testing::writeFile(target, patternImage());
         QVERIFY(QFile::link(target, path()));
         dateien record = storage::zeroRecord();
@@ -248,7 +248,8 @@ private slots:
             QVERIFY(!saver.write(storage::zeroRecord()));
         }
         QCOMPARE(testing::readFile(path()), patternImage());
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"Einst.Dat"});
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Einst.Dat")});
     }
 
     void readOnlyFileIsNeitherLoadedNorReplaced()

@@ -107,9 +107,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, code);
         QString file = path();
-        if (kind == "folder")
+        if (kind == QStringLiteral("folder"))
             QVERIFY(QDir().mkdir(file));
-        if (kind == "notdir") {
+        if (kind == QStringLiteral("notdir")) {
             testing::writeFile(path(), "Carbon");
             file = path() + QStringLiteral("/Styledat.txt");
         }
@@ -159,7 +159,8 @@ private slots:
             QCOMPARE(testing::readFile(path()), bytes);
             QCOMPARE(QFileInfo(path()).size(), qint64(bytes.size()));
         }
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Styledat.txt"});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Styledat.txt")});
     }
 
     void writeThroughALinkReplacesTheTarget()
@@ -175,7 +176,8 @@ private slots:
     void folderAtThePathIsRefused()
     {
         QVERIFY(QDir().mkdir(path()));
-        QCOMPARE(errorCodeOf([this] { storage::writeStyleFile(path(), "Carbon"); }), 5);
+        QCOMPARE(errorCodeOf([this] { storage::writeStyleFile(path(), QStringLiteral("Carbon")); }),
+                 5);
         QVERIFY(QFileInfo(path()).isDir());
     }
 
@@ -190,11 +192,15 @@ private slots:
                 return 10;
             if (!accessAllowed(QFileInfo(file).path(), W_OK))
                 return 11; // the folder must allow the temporary file the save would use
-            return errorCodeOf([&file] { storage::writeStyleFile(file, "Carbon"); }) == 5 ? 0 : 12;
+            return errorCodeOf(
+                       [&file] { storage::writeStyleFile(file, QStringLiteral("Carbon")); }) == 5
+                       ? 0
+                       : 12;
         });
         QCOMPARE(failed, 0);
         QCOMPARE(testing::readFile(path()), QByteArray("Luna"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Styledat.txt"});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Styledat.txt")});
     }
 
     void folderThatCannotBeWritten()
@@ -204,7 +210,10 @@ private slots:
         const int failed = testing::runUnprivileged([&file]() {
             if (accessAllowed(QFileInfo(file).path(), W_OK))
                 return 10;
-            return errorCodeOf([&file] { storage::writeStyleFile(file, "Carbon"); }) == 5 ? 0 : 11;
+            return errorCodeOf(
+                       [&file] { storage::writeStyleFile(file, QStringLiteral("Carbon")); }) == 5
+                       ? 0
+                       : 11;
         });
         QCOMPARE(failed, 0);
         QVERIFY(!QFileInfo::exists(path()));
@@ -213,7 +222,8 @@ private slots:
         testing::writeFile(path(), "Lavender Classico");
         testing::openToEveryone(path(), 0666);
         const int rewritten = testing::runUnprivileged([&file]() {
-            return errorCodeOf([&file] { storage::writeStyleFile(file, "Carbon"); });
+            return errorCodeOf(
+                [&file] { storage::writeStyleFile(file, QStringLiteral("Carbon")); });
         });
         QCOMPARE(rewritten, 0);
         QCOMPARE(testing::readFile(path()), QByteArray("Carbon"));
@@ -225,11 +235,13 @@ private slots:
         int code = 0;
         {
             testing::FileSizeLimit limit(3);
-            code = errorCodeOf([this] { storage::writeStyleFile(path(), "Carbon"); });
+            code =
+                errorCodeOf([this] { storage::writeStyleFile(path(), QStringLiteral("Carbon")); });
         }
         QCOMPARE(code, 112); // the file size limit stands for a full disk
         QCOMPARE(testing::readFile(path()), QByteArray("Luna"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Styledat.txt"});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Styledat.txt")});
     }
 };
 

@@ -84,7 +84,7 @@ private slots:
         });
         f.click(w.Button7);
         f.click(w.Button2);
-        w.Edit1->setText("x");
+        w.Edit1->setText(QStringLiteral("x"));
         f.click(w.Button4);
         platform::messages::setTestHook({});
         QCOMPARE(seen, (Places{410, 175, 150, 32, 115, 176, 286, 566, 180}));

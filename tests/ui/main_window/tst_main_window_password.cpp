@@ -117,7 +117,7 @@ private slots:
         f.open();
         TForm1& w = f.w();
         w.RzSpinner1->setValue(3);
-        f.typePassword("abc");
+        f.typePassword(QStringLiteral("abc"));
         w.Edit1->selectAll();
         QTest::keyClick(w.Edit1, Qt::Key_X);
         QCOMPARE(w.Edit1->text(), QStringLiteral("abc"));
@@ -191,7 +191,7 @@ private slots:
     {
         QFETCH(QString, style);
         MainWindowFixture f;
-        testing::writeFile(f.folder() + "Styledat.txt", style.toLatin1());
+        testing::writeFile(f.folder() + QStringLiteral("Styledat.txt"), style.toLatin1());
         f.open();
         QCOMPARE(platform::activeStyleName(), style);
         QLineEdit* field = f.w().Edit1;
@@ -199,7 +199,7 @@ private slots:
         field->setText(QStringLiteral("WWWWWWWWWW"));
         QCOMPARE(field->displayText(), QString(10, QChar(0x2022)));
         QVERIFY(showsWhole(field));
-        f.w().Edit1->findChild<QAction*>("passwordVisibilityToggle")->trigger();
+        f.w().Edit1->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
         for (const char* password : {"Passwort12", "a1B2c3D4e5", "sommer2026"}) {
             field->setText(QString::fromLatin1(password));
             QVERIFY2(showsWhole(field), password);
@@ -226,7 +226,7 @@ private slots:
         w.RzSpinner1->setValue(7);
         QSet<QChar> seen;
         for (int i = 0; i < 300; ++i) {
-            w.Edit1->setText("alt");
+            w.Edit1->setText(QStringLiteral("alt"));
             f.click(w.SpeedButton2);
             const QString password = w.Edit1->text();
             QCOMPARE(password.size(), 7);
@@ -246,7 +246,7 @@ private slots:
         MainWindowFixture f;
         f.open();
         TForm1& w = f.w();
-        w.Edit1->setText("alt");
+        w.Edit1->setText(QStringLiteral("alt"));
         f.messages().clear();
         f.click(w.SpeedButton2);
         QCOMPARE(w.Edit1->text(), QString());
@@ -263,7 +263,7 @@ private slots:
         f.open();
         TForm1& w = f.w();
         w.RzSpinner1->setValue(5);
-        f.typePassword("abc");
+        f.typePassword(QStringLiteral("abc"));
         QCOMPARE(r_taste, 3);
         f.click(w.SpeedButton3);
         QCOMPARE(w.Edit1->text(), QString());
@@ -272,10 +272,10 @@ private slots:
 
         f.click(w.Button7);
         f.click(w.Button2); // shows the copy button
-        QApplication::clipboard()->setText("vorher");
+        QApplication::clipboard()->setText(QStringLiteral("vorher"));
         f.click(w.SpeedButton4);
         QCOMPARE(QApplication::clipboard()->text(), QString());
-        w.Edit1->setText("Kopie1");
+        w.Edit1->setText(QStringLiteral("Kopie1"));
         f.click(w.SpeedButton4);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Kopie1"));
     }
@@ -285,7 +285,7 @@ private slots:
         MainWindowFixture f;
         f.open();
         TForm1& w = f.w();
-        auto* toggle = w.Edit1->findChild<QAction*>("passwordVisibilityToggle");
+        auto* toggle = w.Edit1->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"));
         QVERIFY(toggle);
         QCOMPARE(w.Edit1->echoMode(), QLineEdit::Password);
         toggle->trigger();

@@ -44,7 +44,7 @@ private slots:
         f.click(w.Button1);
         w.Memo1->setPlainText(text);
         w.RzSpinner1->setValue(6);
-        f.typePassword("Ab:9@z");
+        f.typePassword(QStringLiteral("Ab:9@z"));
         QCOMPARE(w.Edit1->text(), QStringLiteral("Ab:9@z"));
         f.click(w.Button3);
         QCOMPARE(w.Memo2->toPlainText().split(u'\n').size(), 6);
@@ -57,10 +57,10 @@ private slots:
         w.Memo2->setFocus();
         w.Memo2->paste();
         QCOMPARE(w.Memo2->toPlainText(), copied);
-        f.typePassword("Ab:9@z");
+        f.typePassword(QStringLiteral("Ab:9@z"));
         QCOMPARE(w.Edit1->text(), QString()); // the spinner is 0 after the mode change
         w.RzSpinner1->setValue(10);
-        f.typePassword("Ab:9@z");
+        f.typePassword(QStringLiteral("Ab:9@z"));
         f.click(w.Button4);
         QCOMPARE(w.Memo1->toPlainText(),
                  QStringLiteral("Grüße aus Köln,\n\neingerückt\nÄÖÜ äöü ß Euro? nein: Euro\n") +
@@ -153,15 +153,16 @@ private slots:
     void encodedLinesAreBase64WithTheStandardAlphabet()
     {
         MainWindowFixture f;
-        testing::writeFile(f.folder() + "Alphabet.txt", Rfc4648.toLatin1() + "\r\n");
+        testing::writeFile(f.folder() + QStringLiteral("Alphabet.txt"),
+                           Rfc4648.toLatin1() + "\r\n");
         f.open();
         TForm1& w = f.w();
         f.encrypt(QStringLiteral("  erste Zeile \n\nzweite Zeile mit ä\nletzte"),
                   QStringLiteral("Pw12"));
         QCOMPARE(w.Memo2->toPlainText().split(u'\n'),
-                 (QStringList{base64OfLatin1("Pw12erste Zeile"), "",
+                 (QStringList{base64OfLatin1(QStringLiteral("Pw12erste Zeile")), QString(),
                               base64OfLatin1(QStringLiteral("zweite Zeile mit ä")),
-                              base64OfLatin1("letzte")}));
+                              base64OfLatin1(QStringLiteral("letzte"))}));
         QCOMPARE(EncDecKey, Rfc4648);
         QCOMPARE(datei.key.text(), Rfc4648);
     }
@@ -172,7 +173,7 @@ private slots:
         f.open();
         f.encrypt(QStringLiteral("Text"), QStringLiteral("Geheim"));
         f.w().RzSpinner1->setValue(0);
-        const QByteArray record = testing::readFile(f.folder() + "Einst.Dat");
+        const QByteArray record = testing::readFile(f.folder() + QStringLiteral("Einst.Dat"));
         QCOMPARE(record.size(), 1960);
         QCOMPARE(record.mid(1252, 4), QByteArray("\x0A\0\0\0", 4));
         QVERIFY(!record.contains("Geheim"));
@@ -215,7 +216,8 @@ private slots:
             QCOMPARE(f.messages().messages().size(), 0);
             const QString decoded = f.w().Memo1->toPlainText();
             QVERIFY(decoded.endsWith(QStringLiteral("Hallo Welt\nzwei")));
-            QCOMPARE(decoded, password.left(10).mid(typed.size()) + "Hallo Welt\nzwei");
+            QCOMPARE(decoded,
+                     password.left(10).mid(typed.size()) + QStringLiteral("Hallo Welt\nzwei"));
         } else {
             QCOMPARE(f.messages().messages().size(), 1);
             const auto& message = f.messages().messages()[0];
@@ -252,7 +254,7 @@ private slots:
         TForm1& w = f.w();
         f.click(w.Button7);
         f.click(w.Button1);
-        w.Memo1->setPlainText("Text");
+        w.Memo1->setPlainText(QStringLiteral("Text"));
         f.messages().clear();
         f.click(w.Button3);
         QCOMPARE(f.messages().messages().size(), 1);
@@ -260,7 +262,7 @@ private slots:
         QCOMPARE(f.messages().messages()[0].text,
                  QStringLiteral("Bitte geben Sie ein Passwort ein.\r"));
         QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("Text"));
-        QVERIFY(!QFileInfo::exists(f.folder() + "Einst.Dat"));
+        QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("Einst.Dat")));
     }
 
     void emptyViewsInBothRuns()
@@ -277,16 +279,20 @@ private slots:
     void encodedTextWithOtherLineBreaksAndNoise()
     {
         MainWindowFixture f;
-        testing::writeFile(f.folder() + "Alphabet.txt", Rfc4648.toLatin1());
+        testing::writeFile(f.folder() + QStringLiteral("Alphabet.txt"), Rfc4648.toLatin1());
         f.open();
         // CR LF and lone CR breaks, spaces around lines, a pad in the middle, symbols outside the
         // alphabet: decoded by the group rules, never refused.
-        const QString encoded = base64OfLatin1("pwEins") + "\r\n  " + base64OfLatin1("Zwei") +
-                                "  \r" + "YW==YWJj" + "\n" + "Y W J j!" + "\n" + "Y";
-        f.decrypt(encoded, "pw");
+        const QString encoded = base64OfLatin1(QStringLiteral("pwEins")) +
+                                QStringLiteral("\r\n  ") + base64OfLatin1(QStringLiteral("Zwei")) +
+                                QStringLiteral("  \r") + QStringLiteral("YW==YWJj") +
+                                QStringLiteral("\n") + QStringLiteral("Y W J j!") +
+                                QStringLiteral("\n") + QStringLiteral("Y");
+        f.decrypt(encoded, QStringLiteral("pw"));
         const QString noise =
             QStringLiteral("`") + QChar(5) + QChar(0x80) + u'$' + QChar(8) + QChar(0xC0);
-        QCOMPARE(f.w().Memo1->toPlainText(), "Eins\nZwei\naabc\n" + noise + "\n");
+        QCOMPARE(f.w().Memo1->toPlainText(),
+                 QStringLiteral("Eins\nZwei\naabc\n") + noise + QStringLiteral("\n"));
     }
 
     void uncarriableCharactersAreRefusedBeforeAnythingChanges_data()
@@ -329,7 +335,7 @@ private slots:
         QCOMPARE(w.Memo1->toPlainText(), text);
         QVERIFY(w.Memo1->isVisible());
         QCOMPARE(w.width(), 410);
-        QVERIFY(!QFileInfo::exists(f.folder() + "Einst.Dat"));
+        QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("Einst.Dat")));
     }
 
     void badAlphabetFileStopsBothRuns_data()
@@ -354,47 +360,53 @@ private slots:
             return bytes;
         };
         QTest::newRow("space") << with(1, " ")
-                               << "Das Zeichen U+0020 (Leerzeichen) an Stelle 1" + allowed;
+                               << QStringLiteral("Das Zeichen U+0020 (Leerzeichen) an Stelle 1") +
+                                      allowed;
         QTest::newRow("delete") << with(12, "\x7f")
-                                << "Das Zeichen U+007F (Steuerzeichen) an Stelle 12" + allowed;
+                                << QStringLiteral(
+                                       "Das Zeichen U+007F (Steuerzeichen) an Stelle 12") +
+                                       allowed;
         QTest::newRow("euro sign")
-            << with(2, "\x80") << "Das Zeichen „€“ (U+20AC) an Stelle 2" + allowed;
+            << with(2, "\x80") << QStringLiteral("Das Zeichen „€“ (U+20AC) an Stelle 2") + allowed;
         QTest::newRow("byte without character")
-            << with(30, "\x81") << "Das Zeichen U+0081 (Steuerzeichen) an Stelle 30" + allowed;
+            << with(30, "\x81")
+            << QStringLiteral("Das Zeichen U+0081 (Steuerzeichen) an Stelle 30") + allowed;
         QTest::newRow("no-break space")
             << with(64, "\xa0")
-            << "Das Zeichen U+00A0 (geschütztes Leerzeichen) an Stelle 64" + allowed;
+            << QStringLiteral("Das Zeichen U+00A0 (geschütztes Leerzeichen) an Stelle 64") +
+                   allowed;
         QTest::newRow("soft hyphen")
             << with(65, "\xad")
-            << "Das Zeichen U+00AD (weiches Trennzeichen) an Stelle 65" + allowed;
+            << QStringLiteral("Das Zeichen U+00AD (weiches Trennzeichen) an Stelle 65") + allowed;
     }
     void badAlphabetFileStopsBothRuns()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, reason);
         MainWindowFixture f;
-        const QString path = f.folder() + "Alphabet.txt";
+        const QString path = f.folder() + QStringLiteral("Alphabet.txt");
         testing::writeFile(path, file);
         f.open();
         TForm1& w = f.w();
         f.click(w.Button7);
         f.click(w.Button1);
-        w.Memo1->setPlainText("Text");
-        w.Edit1->setText("pw");
+        w.Memo1->setPlainText(QStringLiteral("Text"));
+        w.Edit1->setText(QStringLiteral("pw"));
         f.messages().clear();
         f.click(w.Button3);
         QCOMPARE(f.messages().messages().size(), 1);
         QCOMPARE(f.messages().messages()[0].text,
-                 "Die Alphabet-Datei kann nicht verwendet werden:\n" + path + "\n\n" + reason +
-                     "\n\nBitte korrigieren oder entfernen Sie die Datei. Es wurde nichts "
-                     "verändert.");
+                 QStringLiteral("Die Alphabet-Datei kann nicht verwendet werden:\n") + path +
+                     QStringLiteral("\n\n") + reason +
+                     QStringLiteral("\n\nBitte korrigieren oder entfernen Sie die Datei. Es wurde "
+                                    "nichts verändert."));
         QCOMPARE(w.width(), 410);
-        QVERIFY(!QFileInfo::exists(f.folder() + "Einst.Dat"));
+        QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("Einst.Dat")));
 
         f.click(w.Button7);
         f.click(w.Button2);
-        w.Memo2->setPlainText("abcd");
-        w.Edit1->setText("pw");
+        w.Memo2->setPlainText(QStringLiteral("abcd"));
+        w.Edit1->setText(QStringLiteral("pw"));
         f.messages().clear();
         f.click(w.Button4);
         QCOMPARE(f.messages().messages().size(), 1);

@@ -41,7 +41,7 @@ private slots:
         ProgramFixture p;
         p.start();
         TForm1& w = p.f.w();
-        p.f.perform("new dec");
+        p.f.perform(QStringLiteral("new dec"));
         w.RzSpinner1->setValue(6);
 
         // "Zufallspasswort" is hidden in this mode, "Passw. kopieren" shown.
@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(w.Edit1->text(), QStringLiteral("Ab9"));
         press(keys::CopyPassword);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Ab9"));
-        QCOMPARE(QApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"),
+        QCOMPARE(QApplication::clipboard()->mimeData()->data(
+                     QStringLiteral("x-kde-passwordManagerHint")),
                  QByteArray("secret"));
 
         press(keys::ShowPassword);
@@ -64,7 +65,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.Edit1);
 
         // In the mode "Zerkrypten" the two trade places.
-        p.f.perform("new enc");
+        p.f.perform(QStringLiteral("new enc"));
         QApplication::clipboard()->setText(QStringLiteral("vorher"));
         w.Edit1->setText(QStringLiteral("neu"));
         press(keys::CopyPassword);
@@ -75,7 +76,9 @@ private slots:
         p.f.messages().clear();
         press(keys::Help); // no help file in the temporary folder: its message
         QCOMPARE(p.texts(Kind::Plain).size(), 1);
-        QVERIFY(p.texts(Kind::Plain).front().startsWith("Die Hilfe-Datei wurde nicht gefunden"));
+        QVERIFY(p.texts(Kind::Plain)
+                    .front()
+                    .startsWith(QStringLiteral("Die Hilfe-Datei wurde nicht gefunden")));
 
         press(keys::Settings);
         QVERIFY(p.settings->isVisible());
@@ -108,7 +111,7 @@ private slots:
         ProgramFixture p;
         p.start();
         TForm1& w = p.f.w();
-        p.f.perform("new enc");
+        p.f.perform(QStringLiteral("new enc"));
         w.RzSpinner1->setValue(2);
         w.Edit1->setFocus();
         QTest::keyClicks(w.Edit1, QStringLiteral("ab"));

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.Memo1);
         QCOMPARE(w.Memo1->textCursor().position(), 0);
         QCOMPARE(aus, 1);
-        QTest::keyClicks(w.Memo1, "abc");
+        QTest::keyClicks(w.Memo1, QStringLiteral("abc"));
         QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("abc\n"));
     }
 
@@ -115,7 +115,7 @@ private slots:
         TForm1& w = f.w();
         f.click(w.Button7);
         f.click(w.Button1);
-        QTest::keyClicks(w.Memo1, "Hallo");
+        QTest::keyClicks(w.Memo1, QStringLiteral("Hallo"));
         w.Memo1->selectAll();
         w.Button3->setFocus();
         w.Memo1->setFocus(Qt::TabFocusReason);
@@ -127,9 +127,9 @@ private slots:
         MainWindowFixture f;
         f.open();
         TForm1& w = f.w();
-        w.Memo2->setPlainText("erste Zeile\nzweite");
+        w.Memo2->setPlainText(QStringLiteral("erste Zeile\nzweite"));
         w.RzSpinner1->setValue(5);
-        w.Edit1->setText("abc");
+        w.Edit1->setText(QStringLiteral("abc"));
         f.click(w.Button7);
         f.click(w.Button2);
         QCOMPARE(w.Edit1->text(), QString());
@@ -148,7 +148,7 @@ private slots:
         TForm1& w = f.w();
         f.click(w.Button7);
         f.click(w.Button2);
-        w.Edit1->setText("x");
+        w.Edit1->setText(QStringLiteral("x"));
         f.click(w.Button4);
         f.messages().clear();
         QCOMPARE(QApplication::focusWidget(), &w);
@@ -172,14 +172,14 @@ private slots:
         MainWindowFixture f;
         f.open();
         TForm1& w = f.w();
-        QApplication::clipboard()->setText("vorher");
+        QApplication::clipboard()->setText(QStringLiteral("vorher"));
         f.click(w.Button7);
         f.click(w.Button1);
         w.Memo1->clear();
-        w.Memo2->setPlainText("versteckt");
+        w.Memo2->setPlainText(QStringLiteral("versteckt"));
         f.click(w.Button8);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("vorher"));
-        w.Memo1->setPlainText("Zeile 1\nZeile 2");
+        w.Memo1->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
         f.click(w.Button8);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Zeile 1\nZeile 2"));
     }

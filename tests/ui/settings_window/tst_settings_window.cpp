@@ -37,7 +37,8 @@ private slots:
         });
         QCOMPARE(p.listed(), expected);
         QCOMPARE(p.listed().size(), 21);
-        QCOMPARE(p.listed().indexOf("Windows10"), p.listed().indexOf("Windows") + 1);
+        QCOMPARE(p.listed().indexOf(QStringLiteral("Windows10")),
+                 p.listed().indexOf(QStringLiteral("Windows")) + 1);
         QCOMPARE(p.settings->ListBox1->selectedItems().size(), 0);
     }
 
@@ -61,9 +62,10 @@ private slots:
         Program p;
         p.start();
         p.f.click(p.f.w().SpeedButton1);
-        p.choose("Carbon");
+        p.choose(QStringLiteral("Carbon"));
         QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
-        QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), QByteArray("Carbon"));
+        QCOMPARE(testing::readFile(p.f.folder() + QStringLiteral("Styledat.txt")),
+                 QByteArray("Carbon"));
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Carbon"));
         QVERIFY(p.settings->isVisible());
 
@@ -101,9 +103,9 @@ private slots:
         QFETCH(QString, error);
         Program p;
         if (!file.isNull())
-            testing::writeFile(p.f.folder() + "Styledat.txt", file);
+            testing::writeFile(p.f.folder() + QStringLiteral("Styledat.txt"), file);
         p.start();
-        QCOMPARE(p.f.w().Panel3->text(), "Aktueller Style : " + styleLine);
+        QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : ") + styleLine);
         QCOMPARE(platform::activeStyleName(), inForce);
         QStringList errors;
         for (const auto& message : p.f.messages().messages())
@@ -111,7 +113,7 @@ private slots:
                 errors.append(message.text);
         QCOMPARE(errors, error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(p.f.w().windowTitle(), QStringLiteral("Chiffrolan 1.02"));
-        QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), file);
+        QCOMPARE(testing::readFile(p.f.folder() + QStringLiteral("Styledat.txt")), file);
     }
 
     // A style sheet in force while the windows are built must not hand their controls the
@@ -138,20 +140,21 @@ private slots:
     void failedStyleSaveIsReportedAndKeepsTheFile()
     {
         Program p;
-        testing::writeFile(p.f.folder() + "Styledat.txt", "Luna");
+        testing::writeFile(p.f.folder() + QStringLiteral("Styledat.txt"), "Luna");
         p.start();
         p.f.click(p.f.w().SpeedButton1);
         p.f.messages().clear();
         {
             testing::FileSizeLimit limit(3);
-            p.choose("Carbon");
+            p.choose(QStringLiteral("Carbon"));
         }
         QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(p.f.messages().messages().size(), 1);
         QCOMPARE(p.f.messages().messages()[0].kind, Kind::Error);
         QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("E/A-Fehler 112."));
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Luna"));
-        QCOMPARE(testing::readFile(p.f.folder() + "Styledat.txt"), QByteArray("Luna"));
+        QCOMPARE(testing::readFile(p.f.folder() + QStringLiteral("Styledat.txt")),
+                 QByteArray("Luna"));
         QVERIFY(p.settings->isVisible()); // the program goes on
     }
 
@@ -232,11 +235,11 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(item).center());
         };
-        clickOn("Carbon");
+        clickOn(QStringLiteral("Carbon"));
         QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
         QVERIFY(QFile::remove(p.path("Styledat.txt")));
         platform::setStyle(QStringLiteral("Luna"));
-        clickOn("Carbon");
+        clickOn(QStringLiteral("Carbon"));
         QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
 
@@ -245,16 +248,18 @@ private slots:
         p.f.messages().clear();
         {
             testing::FileSizeLimit limit(1);
-            clickOn("Obsidian");
-            clickOn("Obsidian");
+            clickOn(QStringLiteral("Obsidian"));
+            clickOn(QStringLiteral("Obsidian"));
         }
-        QCOMPARE(p.texts(Kind::Error), (QStringList{"E/A-Fehler 112.", "E/A-Fehler 112."}));
+        QCOMPARE(p.texts(Kind::Error), (QStringList{QStringLiteral("E/A-Fehler 112."),
+                                                    QStringLiteral("E/A-Fehler 112.")}));
         // The keyboard moves the selection, and each move is a click.
         list->setFocus();
         p.f.messages().clear();
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(platform::activeStyleName(), list->currentItem()->text());
-        QCOMPARE(p.f.w().Panel3->text(), "Aktueller Style : " + list->currentItem()->text());
+        QCOMPARE(p.f.w().Panel3->text(),
+                 QStringLiteral("Aktueller Style : ") + list->currentItem()->text());
         QCOMPARE(p.f.messages().messages().size(), 0);
     }
 
@@ -287,7 +292,7 @@ private slots:
         Program p;
         p.start();
         p.f.click(p.f.w().SpeedButton1);
-        p.f.encrypt("Text", "pw");
+        p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         QVERIFY(!p.settings->isVisible());
         QCOMPARE(p.settings->windowTitle(), QStringLiteral("Daten erfolgreich gespeichert."));
     }
