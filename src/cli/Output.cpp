@@ -81,7 +81,13 @@ Output::Output(const std::string& path) : m_path(path)
 Output::~Output()
 {
     discard();
-    if (m_target.kind == OutputTarget::Kind::Direct && m_fd >= 0)
+    if (m_target.kind != OutputTarget::Kind::Direct)
+        return;
+    // A FIFO not yet opened (the run stopped before its first bytes): a reader that waits gets
+    // the end, as it would from a shell's redirection; none that waits is waited for.
+    if (m_fd < 0 && m_target.type == S_IFIFO)
+        m_fd = ::open(m_target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd >= 0)
         ::close(m_fd);
 }
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -116,20 +117,25 @@ private slots:
     void cleanup() { QCOMPARE(m_folder.leftovers(), QStringList()); }
 
     // -o onto a device, a FIFO or a socket writes into it: it stays what it is, its reader gets
-    // the result, and nothing is made beside it.
+    // the result (or its end, when the text is refused), and nothing is made beside it.
     void specialFilesAreWrittenInto_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("character device") << int(S_IFCHR);
-        QTest::newRow("FIFO with a reader") << int(S_IFIFO);
-        QTest::newRow("socket with a reader") << int(S_IFSOCK);
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("character device") << int(S_IFCHR) << Text;
+        QTest::newRow("FIFO with a reader") << int(S_IFIFO) << Text;
+        QTest::newRow("FIFO with a reader, text refused") << int(S_IFIFO) << QByteArray("\xFF\n");
+        QTest::newRow("socket with a reader") << int(S_IFSOCK) << Text;
     }
     void specialFilesAreWrittenInto()
     {
         QFETCH(int, type);
+        QFETCH(QByteArray, text);
+        testing::writeFile(path(u"klar.txt"_s), text);
         const QString target = path(u"ziel"_s);
         const QByteArray name = encode(target);
         QByteArray received;
+        std::atomic<bool> read = false;
         std::thread reader;
         int listening = -1;
         if (type == S_IFCHR) {
@@ -144,6 +150,7 @@ private slots:
                 const int fd = ::open(name.constData(), O_RDONLY);
                 received = readAll(fd);
                 ::close(fd);
+                read = true;
             });
         } else {
             listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -161,13 +168,15 @@ private slots:
                 const int connection = ::accept(listening, nullptr, nullptr);
                 received = readAll(connection);
                 ::close(connection);
+                read = true;
             });
         }
 
         const Result result = m_folder.run(
             {u"zerkrypten"_s, u"klar.txt"_s, u"-o"_s, target, u"--passwort-datei"_s, m_pw});
+        const bool readToTheEnd = type == S_IFCHR || QTest::qWaitFor([&] { return read.load(); });
         if (type == S_IFIFO) {
-            // A reader still waiting for a writer (the FIFO was replaced) is let go.
+            // A reader still waiting for a writer is let go.
             const int fd = ::open(encode(path(u"fifo"_s)).constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
@@ -177,12 +186,13 @@ private slots:
             reader.join();
         if (listening >= 0)
             ::close(listening);
-        QCOMPARE(result.status, 0);
-        QCOMPARE(result.err, QString());
-        QCOMPARE(int(statusOf(target).st_mode & S_IFMT), type);
-        if (type != S_IFCHR)
-            QCOMPARE(received, encrypted(Text, u"pw"));
+        const mode_t typeAfter = statusOf(target).st_mode & S_IFMT;
         QFile::remove(target);
+        QVERIFY(readToTheEnd);
+        QCOMPARE(result.status, text == Text ? 0 : 2);
+        QCOMPARE(int(typeAfter), type);
+        if (type != S_IFCHR)
+            QCOMPARE(received, text == Text ? encrypted(Text, u"pw") : QByteArray());
     }
 
     // -o onto a symbolic link replaces the file it leads to, and the link stays; a link to
