@@ -208,7 +208,10 @@ inline QString fileError(const QString& what, int errnoValue)
 {
     return QStringLiteral("%1: %2").arg(what, systemError(errnoValue));
 }
-inline const QString MissingFolder = QStringLiteral("Der Ordner dafür fehlt");
+inline QString outputFolderMissing(const std::string& path)
+{
+    return QStringLiteral("%1: Der Ordner dafür fehlt").arg(outputFile(path));
+}
 inline QString inputIsOutput(const std::string& input)
 {
     return QStringLiteral("%1: Eingabedatei ist Ausgabedatei")

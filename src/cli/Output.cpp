@@ -99,8 +99,7 @@ void Output::makeTemporaryFile()
         m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (m_fd < 0) {
             if (errno == ENOENT)
-                throw Failure{FileProblem, texts::outputFile(m_path) + QStringLiteral(": ") +
-                                               texts::MissingFolder};
+                throw Failure{FileProblem, texts::outputFolderMissing(m_path)};
             fail(errno);
         }
         m_temporary = pattern;
