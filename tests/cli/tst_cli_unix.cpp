@@ -46,15 +46,13 @@ QByteArray encode(const QString& path)
     return QFile::encodeName(path);
 }
 
-struct stat statusOf(const QString& path, bool followLinks = false)
+// What the name itself is (a link is not followed).
+struct stat statusOf(const QString& path)
 {
     struct stat info
     {
     };
-    if (followLinks)
-        ::stat(encode(path).constData(), &info);
-    else
-        ::lstat(encode(path).constData(), &info);
+    ::lstat(encode(path).constData(), &info);
     return info;
 }
 
@@ -82,7 +80,7 @@ class TestCliUnix : public QObject
 
     clitest::CommandFolder m_folder;
     QString m_cli = m_folder.cli();
-    QString m_pw; // the password file "pw"
+    const QString m_pw = m_folder.path(u"pw"_s); // the password file: "pw"
 
     QString path(const QString& name) const { return m_folder.path(name); }
 
@@ -106,7 +104,6 @@ private slots:
     // The text and the password file "pw", readable for everyone, as each test begins.
     void init()
     {
-        m_pw = path(u"pw"_s);
         for (const auto& [name, bytes] :
              {std::pair{m_pw, QByteArray("pw\n")}, std::pair{path(u"klar.txt"_s), Text}}) {
             testing::writeFile(name, bytes);
