@@ -383,6 +383,8 @@ private slots:
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.startsWith("Aufruf: chiffrolan-cli zerkrypten [OPTION]... [DATEI]\n"));
         QVERIFY(QString::fromUtf8(help.out).contains(u"--passwort-datei=DATEI"_s));
+        for (const QString& line : QString::fromUtf8(help.out).split(u'\n'))
+            QVERIFY2(line.size() < 80, qPrintable(line)); // fits a terminal of 80 columns
         const Result wrong = run({u"zerkrypten"_s, u"--gibts-nicht"_s});
         QCOMPARE(wrong.status, 2);
         QVERIFY(wrong.err.endsWith(u"\nWeitere Informationen mit „chiffrolan-cli --help“.\n"_s));
