@@ -2,6 +2,9 @@
 
 #include "cli/CliTexts.h"
 
+#include <climits>
+#include <getopt.h>
+#include <optional>
 #include <vector>
 
 namespace cli {
@@ -10,103 +13,159 @@ namespace {
 using texts::displayInput;
 using texts::displayName;
 
-// The options that take a file, by every name they answer to.
-struct FileOption
-{
-    std::string longName;
-    std::string shortName;
-    std::string RunRequest::*target;
-};
-const FileOption FileOptions[] = {
-    {"--ausgabe", "-o", &RunRequest::output},
-    {"--passwort-datei", "", &RunRequest::passwordFile},
-    {"--alphabet", "", &RunRequest::alphabetFile},
+enum OptionCode {
+    Operand = 1, // what getopt_long returns for an argument that is no option, in order
+    Output = 'o',
+    Quiet = 'q',
+    Help = 'h',
+    Version = 256,
+    PasswordFile,
+    PasswordDescriptor,
+    Alphabet,
 };
 
-// The option `arg` names, with its value when the argument carries one ("--x=F", "-oF").
-const FileOption* matchOption(const std::string& arg, std::string& value, bool& hasValue)
+const option LongOptions[] = {
+    {"ausgabe", required_argument, nullptr, Output},
+    {"passwort-datei", required_argument, nullptr, PasswordFile},
+    {"passwort-fd", required_argument, nullptr, PasswordDescriptor},
+    {"alphabet", required_argument, nullptr, Alphabet},
+    {"leise", no_argument, nullptr, Quiet},
+    {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
+};
+// "-": operands come back in order, whatever POSIXLY_CORRECT says; ":": a missing value is told
+// apart from an unknown option.
+constexpr char ShortOptions[] = "-:o:qh";
+
+bool isPasswordOnCommandLine(const std::string& arg)
 {
-    for (const FileOption& option : FileOptions) {
-        if (arg == option.longName || (!option.shortName.empty() && arg == option.shortName))
-            return &option;
-        if (arg.rfind(option.longName + '=', 0) == 0) {
-            value = arg.substr(option.longName.size() + 1);
-            hasValue = true;
-            return &option;
-        }
-        if (!option.shortName.empty() && arg.rfind(option.shortName, 0) == 0) {
-            value = arg.substr(option.shortName.size());
-            hasValue = true;
-            return &option;
-        }
+    return arg == "-p" || arg == "--passwort" || arg.rfind("--passwort=", 0) == 0;
+}
+
+// Why getopt_long refused a long option: none begins so, or several do.
+QString refusedLongOption(const std::string& arg)
+{
+    const std::string name = arg.substr(0, arg.find('='));
+    QStringList matches;
+    for (const option* o = LongOptions; o->name; ++o) {
+        const std::string full = std::string("--") + o->name;
+        if (full.rfind(name, 0) == 0)
+            matches << texts::quoted(displayName(full));
     }
-    return nullptr;
+    return matches.size() > 1 ? texts::ambiguousOption(displayName(name), matches)
+                              : texts::unknownOption(displayName(arg));
+}
+
+std::optional<int> descriptorNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(text);
 }
 
 } // namespace
 
 Request parseArguments(int argc, const char* const* argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-
-    // --help and --version win wherever they stand before a "--".
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            break;
-        if (arg == "--help" || arg == "-h")
-            return ShowHelp{};
-        if (arg == "--version")
-            return ShowVersion{};
-    }
-    if (args.empty())
-        return UsageError{texts::NoCommand};
+    // getopt_long reorders its copy of the arguments.
+    std::vector<std::string> args(argv, argv + argc);
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
 
     RunRequest request;
-    const std::string& command = args.front();
+    std::vector<std::string> operands;
+    optind = 0; // a full start, also for a second call
+    opterr = 0; // the messages are the command's own
+    for (;;) {
+        int index = -1;
+        const int code = getopt_long(argc, pointers.data(), ShortOptions, LongOptions, &index);
+        if (code == -1)
+            break;
+        const std::string value = optarg ? optarg : "";
+        const std::string typed = optind > 0 ? pointers[optind - 1] : "";
+        switch (code) {
+        case Operand:
+            operands.push_back(value);
+            break;
+        case Help:
+            return ShowHelp{};
+        case Version:
+            return ShowVersion{};
+        case Quiet:
+            request.quiet = true;
+            break;
+        case Output:
+        case PasswordFile:
+        case Alphabet:
+            if (value.empty()) {
+                const std::string name =
+                    index >= 0 ? std::string("--") + LongOptions[index].name : "-o";
+                return UsageError{texts::optionNeedsFile(displayName(name))};
+            }
+            if (code == Output)
+                request.output = value == "-" ? std::string() : value;
+            else if (code == Alphabet)
+                request.alphabetFile = value;
+            else if (value == "-")
+                request.password = {PasswordSource::Kind::Descriptor, {}, 0};
+            else
+                request.password = {PasswordSource::Kind::File, value, -1};
+            break;
+        case PasswordDescriptor:
+            if (const auto number = descriptorNumber(value))
+                request.password = {PasswordSource::Kind::Descriptor, {}, *number};
+            else
+                return UsageError{texts::notADescriptor(displayName(value))};
+            break;
+        case ':': // a value missing at the end
+            if (optopt == PasswordDescriptor)
+                return UsageError{texts::notADescriptor({})};
+            return UsageError{texts::optionNeedsFile(
+                displayName(typed.rfind("--", 0) == 0 ? typed : std::string{'-', char(optopt)}))};
+        default: // '?'
+            // optopt: 0 for a long option that is unknown or not unique, the option for a value
+            // given to one that takes none, the character for an unknown short option.
+            if (optopt == 0)
+                return UsageError{isPasswordOnCommandLine(typed) ? texts::PasswordNeverOnCommandLine
+                                                                 : refusedLongOption(typed)};
+            for (const option* o = LongOptions; o->name; ++o) {
+                if (o->val == optopt && o->has_arg == no_argument)
+                    return UsageError{
+                        texts::optionTakesNoValue(displayName(std::string("--") + o->name))};
+            }
+            const std::string shortOption{'-', char(optopt)};
+            if (isPasswordOnCommandLine(shortOption))
+                return UsageError{texts::PasswordNeverOnCommandLine};
+            return UsageError{texts::unknownOption(displayName(shortOption))};
+        }
+    }
+    // What stands after "--".
+    for (int i = optind; i < argc; ++i)
+        operands.push_back(pointers[std::size_t(i)]);
+
+    if (operands.empty())
+        return UsageError{texts::NoCommand};
+    const std::string& command = operands.front();
     if (command == "zerkrypten")
         request.command = Command::Encrypt;
     else if (command == "entschluesseln" || command == "entschlüsseln")
         request.command = Command::Decrypt;
     else
         return UsageError{texts::unknownCommand(displayName(command))};
-
-    bool inputGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            if (inputGiven)
-                return UsageError{texts::twoInputs(displayInput(request.input), displayInput(arg))};
-            inputGiven = true;
-            request.input = arg == "-" ? std::string() : arg;
-            if (arg.empty())
-                return UsageError{texts::EmptyFileName};
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == "--passwort" || arg.rfind("--passwort=", 0) == 0 || arg == "-p")
-            return UsageError{texts::PasswordNeverOnCommandLine};
-
-        std::string value;
-        bool hasValue = false;
-        const FileOption* option = matchOption(arg, value, hasValue);
-        if (!option)
-            return UsageError{texts::unknownOption(displayName(arg))};
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return UsageError{texts::optionNeedsFile(displayName(arg))};
-            value = args[++i];
-        }
-        if (value.empty())
-            return UsageError{texts::optionNeedsFile(displayName(option->longName))};
-        std::string& target = request.*(option->target);
-        if (!target.empty())
-            return UsageError{texts::optionTwice(displayName(option->longName))};
-        target = value;
+    if (operands.size() > 2)
+        return UsageError{texts::twoInputs(displayInput(operands[1]), displayInput(operands[2]))};
+    if (operands.size() == 2) {
+        if (operands[1].empty())
+            return UsageError{texts::EmptyFileName};
+        request.input = operands[1] == "-" ? std::string() : operands[1];
     }
+    if (request.input.empty() && request.password.kind == PasswordSource::Kind::Descriptor &&
+        request.password.descriptor == 0)
+        return UsageError{texts::BothFromStandardInput};
     return request;
 }
 

@@ -8,16 +8,26 @@ namespace cli {
 
 enum class Command { Encrypt, Decrypt };
 
+// Where the password comes from: asked on the terminal, the first line of a file, or the first
+// line read from an open descriptor (standard input is descriptor 0).
+struct PasswordSource
+{
+    enum class Kind { Terminal, File, Descriptor };
+    Kind kind = Kind::Terminal;
+    std::string file;
+    int descriptor = -1;
+};
+
 // A run the command line asks for. Paths are kept as the bytes the system gave, so that any file
-// name works; empty: standard input, standard output, the password from the terminal, the
-// program's own alphabet.
+// name works; empty: standard input, standard output, the program's own alphabet.
 struct RunRequest
 {
     Command command = Command::Encrypt;
     std::string input;
     std::string output;
-    std::string passwordFile;
+    PasswordSource password;
     std::string alphabetFile;
+    bool quiet = false; // no warnings
 };
 
 struct ShowHelp
@@ -34,8 +44,9 @@ struct UsageError
 
 using Request = std::variant<RunRequest, ShowHelp, ShowVersion, UsageError>;
 
-// Reads the command line: the command first, then options and at most one file in any order;
-// "--" ends the options, and "-" names standard input.
+// Reads the command line as GNU tools do: options anywhere (the last of a repeated one wins, a
+// long one may be cut short while it stays unique, short ones may be bundled), "--" ends them,
+// "-" names the standard stream. The first operand is the command, the second the input file.
 Request parseArguments(int argc, const char* const* argv);
 
 } // namespace cli

@@ -1,7 +1,7 @@
 #include "cli/Cleanup.h"
 
+#include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <initializer_list>
 #include <unistd.h>
@@ -9,11 +9,27 @@
 namespace cli::cleanup {
 namespace {
 
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
 // Only what a signal handler may touch: fixed buffers and flags.
 char temporaryPath[PATH_MAX + 1];
 volatile sig_atomic_t haveTemporary = 0;
 termios savedTerminal;
+termios silentTerminal;
 volatile sig_atomic_t terminalFd = -1;
+
+void setHandler(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    for (const int ending : EndingSignals)
+        sigaddset(&action.sa_mask, ending);
+    sigaction(signal, &action, nullptr);
+}
 
 void undoAndEnd(int signal)
 {
@@ -21,28 +37,52 @@ void undoAndEnd(int signal)
         tcsetattr(terminalFd, TCSANOW, &savedTerminal);
     if (haveTemporary)
         unlink(temporaryPath);
-    struct sigaction fallback
+    setHandler(signal, SIG_DFL, 0);
+    raise(signal); // delivered when the handler returns
+}
+
+void stop(int signal)
+{
+    const int savedErrno = errno;
+    if (terminalFd >= 0)
+        tcsetattr(terminalFd, TCSANOW, &savedTerminal);
+    setHandler(signal, SIG_DFL, 0);
+    raise(signal);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, signal);
+    sigprocmask(SIG_UNBLOCK, &stopping, nullptr); // stops here until SIGCONT
+    setHandler(signal, stop, SA_RESTART);
+    errno = savedErrno;
+}
+
+void resume(int)
+{
+    const int savedErrno = errno;
+    if (terminalFd >= 0)
+        tcsetattr(terminalFd, TCSANOW, &silentTerminal);
+    errno = savedErrno;
+}
+
+bool ignored(int signal)
+{
+    struct sigaction current
     {
     };
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 } // namespace
 
 void installHandlers()
 {
-    struct sigaction action
-    {
-    };
-    action.sa_handler = undoAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        sigaddset(&action.sa_mask, signal);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        sigaction(signal, &action, nullptr);
+    for (const int signal : EndingSignals) {
+        if (!ignored(signal))
+            setHandler(signal, undoAndEnd, 0);
+    }
+    if (!ignored(SIGTSTP))
+        setHandler(SIGTSTP, stop, SA_RESTART);
+    setHandler(SIGCONT, resume, SA_RESTART);
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
@@ -55,13 +95,30 @@ void setTemporaryFile(const char* path)
     }
 }
 
-void setTerminal(int fd, const termios* saved)
+void setTerminal(int fd, const termios* saved, const termios* silent)
 {
     terminalFd = -1;
-    if (fd >= 0 && saved) {
+    if (fd >= 0 && saved && silent) {
         savedTerminal = *saved;
+        silentTerminal = *silent;
         terminalFd = fd;
     }
+}
+
+SignalsHeld::SignalsHeld()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : EndingSignals)
+        sigaddset(&set, signal);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
+    sigprocmask(SIG_BLOCK, &set, &m_old);
+}
+
+SignalsHeld::~SignalsHeld()
+{
+    sigprocmask(SIG_SETMASK, &m_old, nullptr);
 }
 
 } // namespace cli::cleanup

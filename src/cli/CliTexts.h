@@ -4,6 +4,9 @@
 #include "storage/AlphabetTexts.h"
 
 #include <QString>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 // Every text the command shows, in one place. Messages go to standard error, each line begun by
@@ -43,10 +46,24 @@ inline QString optionNeedsFile(const QString& option)
 {
     return QStringLiteral("Die Option %1 braucht einen Dateinamen.").arg(quoted(option));
 }
-inline QString optionTwice(const QString& option)
+inline QString optionTakesNoValue(const QString& option)
 {
-    return QStringLiteral("Die Option %1 ist doppelt angegeben.").arg(quoted(option));
+    return QStringLiteral("Die Option %1 nimmt keinen Wert an.").arg(quoted(option));
 }
+inline QString ambiguousOption(const QString& option, const QStringList& candidates)
+{
+    return QStringLiteral("Die Option %1 ist mehrdeutig; gemeint sein kann %2.")
+        .arg(quoted(option), candidates.join(QStringLiteral(" oder ")));
+}
+inline QString notADescriptor(const QString& value)
+{
+    return QStringLiteral("Die Option „--passwort-fd“ braucht die Nummer eines offenen "
+                          "Dateideskriptors%1.")
+        .arg(value.isEmpty() ? QString() : QStringLiteral(", nicht %1").arg(quoted(value)));
+}
+inline const QString BothFromStandardInput =
+    QStringLiteral("Passwort und Text können nicht beide von der Standardeingabe kommen: bitte "
+                   "nennen Sie die Textdatei, oder geben Sie das Passwort auf anderem Weg an.");
 inline QString twoInputs(const QString& first, const QString& second)
 {
     return QStringLiteral("Nur eine Eingabedatei ist möglich, nicht %1 und %2.")
@@ -55,8 +72,9 @@ inline QString twoInputs(const QString& first, const QString& second)
 inline const QString EmptyFileName = QStringLiteral("Ein leerer Dateiname ist keine Datei.");
 inline const QString PasswordNeverOnCommandLine = QStringLiteral(
     "Das Passwort steht nie auf der Befehlszeile, denn dort sähe es jeder (etwa mit „ps“).\n"
-    "Geben Sie es bei der Abfrage am Terminal ein, oder nennen Sie mit --passwort-datei eine "
-    "Datei, deren erste Zeile es enthält.");
+    "Geben Sie es bei der Abfrage am Terminal ein, nennen Sie mit --passwort-datei eine "
+    "Datei, deren erste Zeile es enthält, oder lesen Sie es mit --passwort-fd aus einem "
+    "offenen Dateideskriptor.");
 inline const QString TryHelp = QStringLiteral("Weitere Informationen mit „chiffrolan-cli --help“.");
 
 inline QString version(const QString& number)
@@ -67,24 +85,34 @@ inline QString version(const QString& number)
 inline const QString Help = QStringLiteral(
     "Aufruf: chiffrolan-cli zerkrypten [OPTION]... [DATEI]\n"
     "  oder: chiffrolan-cli entschluesseln [OPTION]... [DATEI]\n"
-    "Zerkrypten oder entschlüsseln eines Textes, Zeile für Zeile, im Format von Chiffrolan.\n"
+    "Zerkrypten oder entschlüsseln eines Textes, Zeile für Zeile, im Format von\n"
+    "Chiffrolan.\n"
     "\n"
     "Ohne DATEI, oder wenn DATEI - ist, wird die Standardeingabe gelesen.\n"
     "\n"
-    "  -o, --ausgabe=DATEI         in DATEI schreiben statt auf die Standardausgabe; DATEI\n"
-    "                                wird erst ersetzt, wenn alles geschrieben ist\n"
-    "      --passwort-datei=DATEI  das Passwort aus der ersten Zeile von DATEI lesen,\n"
-    "                                statt es am Terminal abzufragen\n"
-    "      --alphabet=DATEI        das Alphabet aus DATEI (65 Zeichen in Windows-1252)\n"
-    "                                statt Alphabet.txt im Programmordner oder des\n"
+    "  -o, --ausgabe=DATEI         in DATEI schreiben statt auf die Standardausgabe\n"
+    "                                (- ist die Standardausgabe); eine gewöhnliche\n"
+    "                                DATEI wird erst ersetzt, wenn alles geschrieben\n"
+    "                                ist, in ein Gerät, eine FIFO oder einen Socket\n"
+    "                                wird direkt geschrieben\n"
+    "      --passwort-datei=DATEI  das Passwort aus der ersten Zeile von DATEI lesen\n"
+    "                                (- ist die Standardeingabe), statt es am\n"
+    "                                Terminal abzufragen\n"
+    "      --passwort-fd=N         das Passwort aus der ersten Zeile lesen, die der\n"
+    "                                offene Dateideskriptor N liefert\n"
+    "      --alphabet=DATEI        das Alphabet aus DATEI (65 Zeichen in\n"
+    "                                Windows-1252) statt Alphabet.txt im\n"
+    "                                Einstellungs- oder Programmordner oder des\n"
     "                                eingebauten Alphabets\n"
+    "  -q, --leise                 keine Hinweise (etwa auf ein gekürztes Passwort)\n"
     "  -h, --help                  diese Hilfe anzeigen und beenden\n"
     "      --version               Versionsinformation anzeigen und beenden\n"
     "\n"
-    "Texte werden in UTF-8 gelesen und geschrieben; sie dürfen nur Zeichen bis U+00FF\n"
-    "enthalten. Zeilen enden mit CR LF, LF oder CR; jede Zeile verliert Leerzeichen und\n"
-    "Steuerzeichen am Anfang und am Ende. Die erste zerkryptete Zeile trägt die ersten\n"
-    "10 Zeichen des Passworts. Jede ausgegebene Zeile endet mit LF.\n"
+    "Texte werden in UTF-8 gelesen und geschrieben; sie dürfen nur Zeichen bis\n"
+    "U+00FF enthalten. Zeilen enden mit CR LF, LF oder CR; jede Zeile verliert\n"
+    "Leerzeichen und Steuerzeichen am Anfang und am Ende. Die erste zerkryptete\n"
+    "Zeile trägt die ersten 10 Zeichen des Passworts. Jede ausgegebene Zeile endet\n"
+    "mit LF. Eine leere Eingabe ergibt eine leere Ausgabe.\n"
     "\n"
     "Das Passwort steht nie auf der Befehlszeile.\n"
     "\n"
@@ -116,8 +144,84 @@ inline QString alphabetFile(const std::string& path)
 {
     return QStringLiteral("Alphabet-Datei %1").arg(quoted(displayName(path)));
 }
+inline QString passwordDescriptor(int descriptor)
+{
+    return descriptor == 0 ? QStringLiteral("Standardeingabe")
+                           : QStringLiteral("Dateideskriptor %1").arg(descriptor);
+}
+inline const QString Terminal = QStringLiteral("Terminal");
 inline const QString OutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
-inline const QString BlanksFile = QStringLiteral("Zwischendatei für Leerzeichen");
+inline QString blanksFile(const std::string& folder)
+{
+    return QStringLiteral("Zwischendatei für Leerzeichen in %1").arg(quoted(displayName(folder)));
+}
+
+// What a failed system call on a file means, in words.
+inline QString systemError(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT:
+        return QStringLiteral("Datei oder Ordner nicht gefunden");
+    case EACCES:
+        return QStringLiteral("Keine Berechtigung");
+    case EPERM:
+        return QStringLiteral("Nicht erlaubt");
+    case EISDIR:
+        return QStringLiteral("Ist ein Ordner");
+    case ENOTDIR:
+        return QStringLiteral("Ein Teil des Pfades ist kein Ordner");
+    case ENOSPC:
+        return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
+    case EDQUOT:
+        return QStringLiteral("Das Speicherkontingent (Quota) ist erschöpft");
+    case EROFS:
+        return QStringLiteral("Das Dateisystem ist nur lesbar eingehängt");
+    case ENAMETOOLONG:
+        return QStringLiteral("Der Name ist zu lang");
+    case ELOOP:
+        return QStringLiteral("Zu viele symbolische Links hintereinander (eine Schleife?)");
+    case EMLINK:
+        return QStringLiteral("Zu viele Links");
+    case EIO:
+        return QStringLiteral("Ein-/Ausgabefehler");
+    case EFBIG:
+        return QStringLiteral("Die Datei wird zu groß");
+    case EPIPE:
+        return QStringLiteral("Der Leser hat die Pipe geschlossen");
+    case EBADF:
+        return QStringLiteral("Nicht geöffnet");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Zu viele offene Dateien");
+    case ENOMEM:
+        return QStringLiteral("Nicht genügend Arbeitsspeicher");
+    case ETXTBSY:
+        return QStringLiteral("Die Datei ist ein laufendes Programm");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("Kein solches Gerät");
+    case ECONNREFUSED:
+        return QStringLiteral("Niemand nimmt am Socket Verbindungen an");
+    case EBUSY:
+        return QStringLiteral("Das Gerät ist belegt");
+    }
+    const char* name = strerrorname_np(errnoValue);
+    return QStringLiteral("Systemfehler %1")
+        .arg(name ? QString::fromLatin1(name) : QString::number(errnoValue));
+}
+inline QString fileError(const QString& what, int errnoValue)
+{
+    return QStringLiteral("%1: %2").arg(what, systemError(errnoValue));
+}
+inline QString outputFolderMissing(const std::string& path)
+{
+    return QStringLiteral("%1: Der Ordner dafür fehlt").arg(outputFile(path));
+}
+inline QString inputIsOutput(const std::string& input)
+{
+    return QStringLiteral("%1: Eingabedatei ist Ausgabedatei")
+        .arg(input.empty() ? QStringLiteral("Standardeingabe") : quoted(displayName(input)));
+}
 
 // The text.
 inline QString place(const std::string& input, quint64 line, quint64 column)
@@ -148,30 +252,47 @@ inline QString uncarriableToDecrypt(const QString& where, char32_t c)
                           "Zeichen bis U+00FF.")
         .arg(where, storage::texts::describeCharacter(c));
 }
-inline const QString EmptyToEncrypt =
-    QStringLiteral("Die Eingabe ist leer: es gibt nichts zu zerkrypten.");
-inline const QString EmptyToDecrypt =
-    QStringLiteral("Die Eingabe ist leer: es gibt nichts zu entschlüsseln.");
+// A byte order mark of UTF-16 or UTF-32 at the start: the text is in the wrong encoding.
+inline QString wrongUnicodeForm(const QString& input, const QString& form)
+{
+    return QStringLiteral("%1: der Text ist in %2 (er beginnt mit dessen Byte-Order-Markierung); "
+                          "er muss in UTF-8 vorliegen, etwa umgewandelt mit „iconv -f %2 -t "
+                          "UTF-8“.")
+        .arg(input, form);
+}
 
 // The password.
 inline const QString PasswordPrompt = QStringLiteral("Passwort: ");
 inline const QString PasswordAgainPrompt = QStringLiteral("Passwort wiederholen: ");
 inline const QString NoPassword = QStringLiteral("Bitte geben Sie ein Passwort ein.");
-inline QString emptyPasswordFile(const std::string& path)
+// Where the password came from, as "the first line of ..." names it.
+inline QString ofPasswordFile(const std::string& path)
 {
-    return QStringLiteral("Die erste Zeile der %1 ist leer; sie muss das Passwort enthalten.")
-        .arg(passwordFile(path));
+    return QStringLiteral("der %1").arg(passwordFile(path));
 }
-inline QString passwordFileNotUtf8(const std::string& path)
+inline QString ofPasswordDescriptor(int descriptor)
 {
-    return QStringLiteral("Die %1 ist kein gültiges UTF-8.").arg(passwordFile(path));
+    return descriptor == 0 ? QStringLiteral("der Standardeingabe")
+                           : QStringLiteral("des Dateideskriptors %1").arg(descriptor);
+}
+inline QString emptyPasswordLine(const QString& ofSource)
+{
+    return QStringLiteral("Die erste Zeile %1 ist leer; sie muss das Passwort enthalten.")
+        .arg(ofSource);
+}
+inline QString passwordLineNotUtf8(const QString& ofSource)
+{
+    return QStringLiteral("Die erste Zeile %1 ist kein gültiges UTF-8.").arg(ofSource);
 }
 inline const QString PasswordNotUtf8 = QStringLiteral("Das Passwort ist kein gültiges UTF-8.");
 inline const QString PasswordsDiffer =
     QStringLiteral("Die beiden Eingaben des Passworts stimmen nicht überein.");
+inline const QString PasswordsDifferAgain =
+    QStringLiteral("Die beiden Eingaben stimmen nicht überein; bitte noch einmal.\n");
 inline const QString NoTerminal =
     QStringLiteral("Kein Terminal für die Abfrage des Passworts: bitte nennen Sie mit "
-                   "--passwort-datei eine Datei, deren erste Zeile das Passwort enthält.");
+                   "--passwort-datei eine Datei, deren erste Zeile das Passwort enthält, oder "
+                   "mit --passwort-fd einen offenen Dateideskriptor.");
 inline QString uncarriablePassword(char32_t c)
 {
     return QStringLiteral("Das Passwort enthält das Zeichen %1, das sich nicht zerkrypten lässt.")
@@ -179,7 +300,7 @@ inline QString uncarriablePassword(char32_t c)
 }
 inline QString longPassword(qsizetype length)
 {
-    return QStringLiteral("Hinweis: Das Passwort hat %1 Zeichen; zerkrypt wird nur mit seinen "
+    return QStringLiteral("Hinweis: Das Passwort hat %1 Zeichen; zerkryptet wird nur mit seinen "
                           "ersten 10 Zeichen. Entschlüsseln Sie mit genau diesen 10 Zeichen.")
         .arg(length);
 }
@@ -188,7 +309,7 @@ inline const QString DecryptionFailed =
 inline QString decryptionFailedLong(qsizetype length)
 {
     return DecryptionFailed +
-           QStringLiteral("\nDas Passwort hat %1 Zeichen; zerkrypt wird nur mit den ersten 10. "
+           QStringLiteral("\nDas Passwort hat %1 Zeichen; zerkryptet wird nur mit den ersten 10. "
                           "Versuchen Sie es mit diesen 10 Zeichen.")
                .arg(length);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "storage/FileError.h"
+#include "cli/CliTexts.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace cli {
 
@@ -21,12 +20,10 @@ struct Failure
     QString message;
 };
 
-// A failed system call on a file, in the program's German words for file errors.
+// A failed system call on a file: which file, and what happened, in words.
 inline Failure fileFailure(const QString& what, int errnoValue)
 {
-    return {FileProblem,
-            QStringLiteral("%1: %2").arg(
-                what, storage::FileError::textFor(storage::FileError::codeFromErrno(errnoValue)))};
+    return {FileProblem, texts::fileError(what, errnoValue)};
 }
 
 } // namespace cli

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -19,10 +21,18 @@ public:
     // The next bytes, valid until the next call; empty at the end. Throws Failure.
     std::string_view next();
 
+    // The input in messages: "Eingabedatei „x“" or "Standardeingabe".
+    QString name() const;
+    // Whether the descriptor writes into the same regular file as this input reads.
+    bool isSameFileAs(int fd) const;
+    // The first bytes read (up to 4), to recognise another encoding by its byte order mark.
+    const std::string& head() const { return m_head; }
+
 private:
     std::string m_path;
     int m_fd = 0;
     std::unique_ptr<char[]> m_buffer;
+    std::string m_head;
 };
 
 } // namespace cli

@@ -3,31 +3,22 @@
 #include "cli/Cleanup.h"
 #include "cli/CliTexts.h"
 #include "cli/Failure.h"
+#include "cli/Streams.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <initializer_list>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace cli {
 namespace {
 
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+constexpr char TemporarySuffix[] = ".XXXXXX";
 
 mode_t currentUmask()
 {
@@ -36,26 +27,42 @@ mode_t currentUmask()
     return mask;
 }
 
-// Blocks the ending signals while it lives, so that no signal falls between making the temporary
-// file and telling the handler about it.
-class SignalsHeld
+// "." + the name + ".XXXXXX", the name cut (at a whole UTF-8 character) so that the whole fits
+// every name the folder takes.
+std::string temporaryPattern(const std::string& folder, const std::string& name)
 {
-public:
-    SignalsHeld()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            sigaddset(&set, signal);
-        sigprocmask(SIG_BLOCK, &set, &m_old);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &m_old, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0)
+        longest = NAME_MAX;
+    const std::size_t room = std::size_t(longest) - 1 - (sizeof TemporarySuffix - 1);
+    std::size_t kept = std::min(name.size(), room);
+    while (kept > 0 && kept < name.size() &&
+           (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    return folder + "/." + name.substr(0, kept) + TemporarySuffix;
+}
 
-private:
-    sigset_t m_old;
-};
+// A stream socket's reader, connected; -1 with errno set when that fails.
+int connectTo(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
 
 } // namespace
 
@@ -63,36 +70,65 @@ Output::Output(const std::string& path) : m_path(path)
 {
     if (path.empty())
         return;
-    // A folder in the file's place would only fail at the very end, after all the work.
-    struct stat existing
-    {
-    };
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        fail(EISDIR);
-    // A file the user may not write stays as it is, although the folder would let it be replaced.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
-        fail(errno);
-
-    std::string pattern = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
-    {
-        const SignalsHeld held;
-        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            fail(errno);
-        m_temporary = pattern;
-        cleanup::setTemporaryFile(m_temporary.c_str());
-    }
-    // The new file gets the old one's permissions, or those of any newly created file.
-    const mode_t mode =
-        exists && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : 0666 & ~currentUmask();
-    if (::fchmod(m_fd, mode) != 0)
-        fail(errno);
+    m_target = findOutputTarget(path);
+    m_fd = -1;
+    if (m_target.kind == OutputTarget::Kind::Replace)
+        makeTemporaryFile();
+    else if (m_target.type != S_IFIFO)
+        openDirectly();
 }
 
 Output::~Output()
 {
     discard();
+    if (m_target.kind != OutputTarget::Kind::Direct)
+        return;
+    // A FIFO not yet opened (the run stopped before its first bytes): a reader that waits gets
+    // the end, as it would from a shell's redirection; none that waits is waited for.
+    if (m_fd < 0 && m_target.type == S_IFIFO)
+        m_fd = ::open(m_target.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Output::makeTemporaryFile()
+{
+    std::string pattern = temporaryPattern(folderOf(m_target.path), nameOf(m_target.path));
+    {
+        const cleanup::SignalsHeld held;
+        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            if (errno == ENOENT)
+                throw Failure{FileProblem, texts::outputFolderMissing(m_path)};
+            fail(errno);
+        }
+        m_temporary = pattern;
+        cleanup::setTemporaryFile(m_temporary.c_str());
+    }
+    // The new file takes the old one's place as it was: its owner and group where the user may
+    // give them (root may; others may choose among their own groups), then its permissions, since
+    // a change of owner clears the set-user-ID bit. A new file gets those of any new file.
+    mode_t mode = 0666 & ~currentUmask();
+    if (m_target.old) {
+        if (::fchown(m_fd, m_target.old->st_uid, m_target.old->st_gid) != 0 &&
+            ::fchown(m_fd, uid_t(-1), m_target.old->st_gid) != 0) {
+            // The user's own owner and group stay; the old file's were not theirs to give.
+        }
+        mode = m_target.old->st_mode & 07777;
+    }
+    if (::fchmod(m_fd, mode) != 0)
+        fail(errno);
+}
+
+void Output::openDirectly()
+{
+    if (m_target.type == S_IFSOCK)
+        m_fd = connectTo(m_target.path);
+    else
+        m_fd = ::open(m_target.path.c_str(),
+                      O_WRONLY | O_CLOEXEC | O_NOCTTY | (m_target.type == S_IFREG ? O_TRUNC : 0));
+    if (m_fd < 0)
+        fail(errno);
 }
 
 void Output::discard()
@@ -114,46 +150,40 @@ void Output::fail(int errnoValue)
 
 void Output::write(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t done = ::write(m_fd, data, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        // A reader that went away (| head) ends the command quietly, by the signal's handler.
-        if (done < 0 && errno == EPIPE)
-            ::raise(SIGPIPE);
-        if (done < 0)
-            fail(errno);
-        data += done;
-        size -= static_cast<std::size_t>(done);
-    }
+    if (m_fd < 0)
+        openDirectly();
+    const int error = streams::writeAll(m_fd, data, size);
+    // A reader that went away (| head) ends the command quietly, by the signal's handler; where
+    // SIGPIPE is ignored, it is an error like any other.
+    if (error == EPIPE)
+        ::raise(SIGPIPE);
+    if (error != 0)
+        fail(error);
 }
 
 void Output::commit()
 {
-    if (m_temporary.empty())
+    if (isStandardOutput())
         return;
+    if (m_target.kind == OutputTarget::Kind::Direct) {
+        if (m_fd < 0)
+            openDirectly(); // an empty result still reaches the reader, as its end
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail(errno);
+        return;
+    }
     if (::fsync(m_fd) != 0)
         fail(errno);
-    if (::close(m_fd) != 0) {
-        m_fd = -1;
-        const int error = errno;
-        ::unlink(m_temporary.c_str());
-        cleanup::setTemporaryFile(nullptr);
-        m_temporary.clear();
-        throw fileFailure(texts::outputFile(m_path), error);
-    }
+    const int fd = m_fd;
     m_fd = -1;
-    if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(m_temporary.c_str());
-        cleanup::setTemporaryFile(nullptr);
-        m_temporary.clear();
-        throw fileFailure(texts::outputFile(m_path), error);
-    }
+    if (::close(fd) != 0 || ::rename(m_temporary.c_str(), m_target.path.c_str()) != 0)
+        fail(errno);
     cleanup::setTemporaryFile(nullptr);
     m_temporary.clear();
     // The new name lasts once the folder is on the disk as well.
-    const int folder = ::open(folderOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderOf(m_target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

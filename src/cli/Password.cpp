@@ -3,6 +3,7 @@
 #include "cli/Cleanup.h"
 #include "cli/CliTexts.h"
 #include "cli/Failure.h"
+#include "cli/Streams.h"
 #include "codec/TextRuns.h"
 
 #include <QStringDecoder>
@@ -15,70 +16,74 @@ namespace cli {
 namespace {
 
 constexpr std::size_t MaxLine = 64 * 1024;
+constexpr int Tries = 3;
 
-std::string firstLine(const std::string& bytes)
+// The first line the descriptor gives, without its line break. Read a byte at a time, so that
+// nothing after the line is taken from a pipe or terminal that others read on.
+std::string firstLine(int fd, const QString& what)
 {
-    return bytes.substr(0, bytes.find_first_of("\r\n"));
+    std::string line;
+    char c = 0;
+    while (line.size() < MaxLine) {
+        const ssize_t got = streams::readSome(fd, &c, 1);
+        if (got < 0)
+            throw fileFailure(what, errno);
+        if (got == 0 || c == '\n' || c == '\r')
+            break;
+        line += c;
+    }
+    return line;
 }
 
-std::string readPasswordFile(const std::string& path)
+std::string firstLineOfFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw fileFailure(texts::passwordFile(path), errno);
-    std::string bytes;
-    char buffer[4096];
-    while (bytes.size() < MaxLine && bytes.find_first_of("\r\n") == std::string::npos) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw fileFailure(texts::passwordFile(path), error);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    try {
+        std::string line = firstLine(fd, texts::passwordFile(path));
+        ::close(fd);
+        return line;
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    ::close(fd);
-    return firstLine(bytes);
 }
 
 // Writes to the terminal; a prompt that does not arrive is no reason to stop.
 void say(int tty, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    [[maybe_unused]] const ssize_t written = ::write(tty, bytes.constData(), bytes.size());
+    streams::writeAll(tty, bytes.constData(), std::size_t(bytes.size()));
 }
 
-// One line from the terminal with its echo off; the echo comes back even when a signal ends the
-// command meanwhile.
+// One line from the terminal with its echo off, from before the question shows until the answer
+// is in, across a stop (Ctrl+Z) and continue; the echo comes back on every way out.
 std::string askOnce(int tty, const QString& prompt)
 {
     termios saved{};
     const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
-    // The echo goes off before the question shows: nothing typed in answer is ever echoed.
     if (isTerminal) {
         termios silent = saved;
         silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        cleanup::setTerminal(tty, &saved);
+        const cleanup::SignalsHeld held;
+        cleanup::setTerminal(tty, &saved, &silent);
         ::tcsetattr(tty, TCSANOW, &silent); // keeps what was typed ahead
     }
     say(tty, prompt);
     std::string line;
-    char c = 0;
-    for (;;) {
-        const ssize_t got = ::read(tty, &c, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || c == '\n' || c == '\r' || line.size() >= MaxLine)
-            break;
-        line += c;
+    try {
+        line = firstLine(tty, texts::Terminal);
+    } catch (...) {
+        if (isTerminal)
+            ::tcsetattr(tty, TCSANOW, &saved);
+        cleanup::setTerminal(-1, nullptr, nullptr);
+        throw;
     }
     if (isTerminal) {
+        const cleanup::SignalsHeld held;
+        cleanup::setTerminal(-1, nullptr, nullptr);
         ::tcsetattr(tty, TCSANOW, &saved);
-        cleanup::setTerminal(-1, nullptr);
     }
     say(tty, QStringLiteral("\n"));
     return line;
@@ -89,30 +94,49 @@ std::string askOnTerminal(bool twice)
     const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0)
         throw Failure{Refused, texts::NoTerminal};
-    const std::string first = askOnce(tty, texts::PasswordPrompt);
-    if (twice && !first.empty() && askOnce(tty, texts::PasswordAgainPrompt) != first) {
-        ::close(tty);
-        throw Failure{Refused, texts::PasswordsDiffer};
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{tty};
+    for (int tries = 1;; ++tries) {
+        std::string first = askOnce(tty, texts::PasswordPrompt);
+        if (!twice || first.empty() || askOnce(tty, texts::PasswordAgainPrompt) == first)
+            return first;
+        if (tries == Tries)
+            throw Failure{Refused, texts::PasswordsDiffer};
+        say(tty, texts::PasswordsDifferAgain);
     }
-    ::close(tty);
-    return first;
 }
 
 } // namespace
 
-std::u16string readPassword(const RunRequest& request)
+std::u16string readPassword(Command command, const PasswordSource& source)
 {
-    const bool fromFile = !request.passwordFile.empty();
-    const std::string bytes = fromFile ? readPasswordFile(request.passwordFile)
-                                       : askOnTerminal(request.command == Command::Encrypt);
+    std::string bytes;
+    QString ofSource;
+    switch (source.kind) {
+    case PasswordSource::Kind::Terminal:
+        bytes = askOnTerminal(command == Command::Encrypt);
+        if (bytes.empty())
+            throw Failure{Refused, texts::NoPassword};
+        break;
+    case PasswordSource::Kind::File:
+        bytes = firstLineOfFile(source.file);
+        ofSource = texts::ofPasswordFile(source.file);
+        break;
+    case PasswordSource::Kind::Descriptor:
+        bytes = firstLine(source.descriptor, texts::passwordDescriptor(source.descriptor));
+        ofSource = texts::ofPasswordDescriptor(source.descriptor);
+        break;
+    }
     if (bytes.empty())
-        throw Failure{Refused, fromFile ? texts::emptyPasswordFile(request.passwordFile)
-                                        : texts::NoPassword};
+        throw Failure{Refused, texts::emptyPasswordLine(ofSource)};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString password = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     if (decoder.hasError())
-        throw Failure{Refused, fromFile ? texts::passwordFileNotUtf8(request.passwordFile)
-                                        : texts::PasswordNotUtf8};
+        throw Failure{Refused, ofSource.isEmpty() ? texts::PasswordNotUtf8
+                                                  : texts::passwordLineNotUtf8(ofSource)};
     std::u16string text = password.toStdU16String();
     if (const auto found = codec::FindUncarriableCharacter(text))
         throw Failure{Refused, texts::uncarriablePassword(found->character)};

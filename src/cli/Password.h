@@ -6,10 +6,10 @@
 
 namespace cli {
 
-// The password as UTF-16, from the first line of the password file or asked on the terminal
-// without echo (twice for encryption, so that a typing error does not lock a text away). Throws
-// Failure: no terminal, a file error, invalid UTF-8, an empty password, the two entries differ, a
-// character above U+00FF.
-std::u16string readPassword(const RunRequest& request);
+// The password as UTF-16: asked on the terminal without echo (for encryption twice, so that a
+// typing error does not lock a text away, with up to three tries), or the first line of the
+// password file or descriptor. Throws Failure: no terminal, a file error, invalid UTF-8, an empty
+// password, the entries differ three times, a character above U+00FF.
+std::u16string readPassword(Command command, const PasswordSource& source);
 
 } // namespace cli

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <system_error>
 
 namespace codec {
 namespace {
-
-[[noreturn]] void failed()
-{
-    throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(),
-                            "temporary file for blanks");
-}
 
 constexpr std::size_t BlockSize = 64 * 1024;
 
@@ -31,12 +23,6 @@ void expand(std::uint8_t c, std::uint64_t count,
 
 } // namespace
 
-HeldBlanks::~HeldBlanks()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
-
 void HeldBlanks::add(const std::uint8_t* blanks, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
@@ -44,7 +30,7 @@ void HeldBlanks::add(const std::uint8_t* blanks, std::size_t size)
             ++m_runs.back().count;
             continue;
         }
-        if (m_runs.size() == MemoryRuns)
+        if (m_runs.size() == MemoryRuns && m_overflow)
             spill();
         m_runs.push_back({1, blanks[i]});
     }
@@ -52,18 +38,12 @@ void HeldBlanks::add(const std::uint8_t* blanks, std::size_t size)
 
 void HeldBlanks::spill()
 {
-    errno = 0;
-    if (!m_file && !(m_file = std::tmpfile()))
-        failed();
-    // Each spill starts where the held blanks end; anything beyond is left from an earlier line.
-    if (std::fseek(m_file, long(m_spilled), SEEK_SET) != 0)
-        failed();
+    // Each spill writes where the held blanks end; anything beyond is left from an earlier line.
     // The runs as bytes, gathered into large writes.
     std::vector<std::uint8_t> block(BlockSize);
     std::size_t used = 0;
     const auto write = [&] {
-        if (std::fwrite(block.data(), 1, used, m_file) != used)
-            failed();
+        m_overflow->write(m_spilled, block.data(), used);
         m_spilled += used;
         used = 0;
     };
@@ -85,16 +65,13 @@ void HeldBlanks::spill()
 void HeldBlanks::replay(const std::function<void(const std::uint8_t*, std::size_t)>& take)
 {
     if (m_spilled > 0) {
-        errno = 0;
-        if (std::fflush(m_file) != 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
-            failed();
         std::vector<std::uint8_t> block(BlockSize);
-        for (std::uint64_t left = m_spilled; left > 0;) {
+        for (std::uint64_t at = 0; at < m_spilled;) {
+            const std::uint64_t left = m_spilled - at;
             const std::size_t want = left < block.size() ? std::size_t(left) : block.size();
-            if (std::fread(block.data(), 1, want, m_file) != want)
-                failed();
+            m_overflow->read(at, block.data(), want);
             take(block.data(), want);
-            left -= want;
+            at += want;
         }
     }
     for (const Run& run : m_runs)

@@ -78,8 +78,8 @@ class EncryptLines
 {
 public:
     EncryptLines(std::u16string_view prefix, std::u16string_view alphabet, ByteSink& sink,
-                 const StreamKernels& kernels)
-        : m_out(sink), m_kernels(kernels), m_prefix(latin1Of(prefix))
+                 const StreamKernels& kernels, BlankOverflow* overflow)
+        : m_out(sink), m_kernels(kernels), m_prefix(latin1Of(prefix)), m_held(overflow)
     {
         checkAlphabet(alphabet);
         for (std::size_t i = 0; i < AlphabetLength; ++i)
@@ -422,8 +422,8 @@ class StreamEncryptor::Impl
 {
 public:
     Impl(std::u16string_view prefix, std::u16string_view alphabet, ByteSink& sink,
-         const StreamKernels& kernels)
-        : lines(prefix, alphabet, sink, kernels), reader(lines, kernels)
+         const StreamKernels& kernels, BlankOverflow* overflow)
+        : lines(prefix, alphabet, sink, kernels, overflow), reader(lines, kernels)
     {
     }
     EncryptLines lines;
@@ -431,8 +431,9 @@ public:
 };
 
 StreamEncryptor::StreamEncryptor(std::u16string_view prefix, std::u16string_view alphabet,
-                                 ByteSink& sink, const StreamKernels& kernels)
-    : m_impl(std::make_unique<Impl>(prefix, alphabet, sink, kernels))
+                                 ByteSink& sink, const StreamKernels& kernels,
+                                 BlankOverflow* overflow)
+    : m_impl(std::make_unique<Impl>(prefix, alphabet, sink, kernels, overflow))
 {
 }
 

@@ -13,6 +13,8 @@
 // the whole text, each line ended by a line feed.
 namespace codec {
 
+class BlankOverflow;
+
 // Where a streaming run writes its UTF-8 output. May throw; the run lets the error through.
 class ByteSink
 {
@@ -38,11 +40,14 @@ struct TextProblem
 
 // The encryption run: every line trimmed and encoded, the first with the password prefix in front.
 // The alphabet is a checked one (CheckAlphabet). A byte order mark at the very start is skipped.
+// Blanks inside a line wait in memory, and past a bound in the overflow when one is given
+// (HeldBlanks).
 class StreamEncryptor
 {
 public:
     StreamEncryptor(std::u16string_view prefix, std::u16string_view alphabet, ByteSink& sink,
-                    const StreamKernels& kernels = StreamKernels::best());
+                    const StreamKernels& kernels = StreamKernels::best(),
+                    BlankOverflow* overflow = nullptr);
     ~StreamEncryptor();
     StreamEncryptor(const StreamEncryptor&) = delete;
     StreamEncryptor& operator=(const StreamEncryptor&) = delete;

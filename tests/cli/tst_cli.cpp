@@ -1,5 +1,6 @@
 // chiffrolan-cli as a process: round trips, agreement with the window's whole-text runs, and every
 // kind of bad input with its exit status, its message and what becomes of the output file.
+#include "cli/CommandFolder.h"
 #include "codec/Alphabets.h"
 #include "codec/LineCodec.h"
 #include "codec/TextRuns.h"
@@ -10,30 +11,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+using clitest::asLines;
+using clitest::Result;
+using clitest::utf8;
+
 namespace {
-
-struct Result
-{
-    int status = -1; // the exit status, or 128 + the signal that ended the command
-    QByteArray out;
-    QString err;
-};
-
-QByteArray utf8(std::u16string_view text)
-{
-    return QString::fromStdU16String(std::u16string(text)).toUtf8();
-}
-
-QByteArray asLines(std::u16string_view joined)
-{
-    return joined.empty() ? QByteArray() : utf8(joined) + '\n';
-}
 
 // Random text of every character U+0001..U+00FF, with all three line breaks.
 std::u16string randomText(QRandomGenerator& random, int length)
@@ -55,53 +44,23 @@ class TestCli : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_cli; // a copy in the test's own program folder
+    clitest::CommandFolder m_folder;
+    QString m_cli = m_folder.cli();
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    QString passwordFile(const QByteArray& password)
+    QString path(const QString& name) const { return m_folder.path(name); }
+    QString passwordFile(const QByteArray& password) const
     {
-        const QString file =
-            path(QStringLiteral("passwort-%1").arg(QString::number(qHash(password))));
-        testing::writeFile(file, password + '\n');
-        return file;
+        return m_folder.passwordFile(password);
     }
-
-    // Runs the command without a controlling terminal, so that it cannot ask for a password.
     Result run(const QStringList& arguments, const QByteArray& input = {},
-               const QString& program = {})
+               const QString& program = {}) const
     {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.setChildProcessModifier([] { ::setsid(); });
-        process.start(program.isEmpty() ? m_cli : program, arguments);
-        if (!process.waitForStarted())
-            return {};
-        process.write(input);
-        process.closeWriteChannel();
-        process.waitForFinished(120000);
-        Result result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return m_folder.run(arguments, input, program);
     }
-
-    QStringList leftovers() const
-    {
-        return QDir(m_dir.path())
-            .entryList({QStringLiteral(".*.??????")}, QDir::Files | QDir::Hidden);
-    }
+    QStringList leftovers() const { return m_folder.leftovers(); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-        m_cli = path(QStringLiteral("chiffrolan-cli"));
-        QVERIFY(QFile::copy(QStringLiteral(CHIFFROLAN_CLI), m_cli));
-    }
+    void initTestCase() { QVERIFY(m_folder.isValid()); }
 
     void cleanup()
     {
@@ -123,13 +82,12 @@ private slots:
                 codec::EncryptText(text, u"Geheim7", codec::EncryptionAlphabet);
 
             // Through a file named on the command line, and through standard input.
-            const Result fromFile = run({QStringLiteral("zerkrypten"), plainFile,
-                                         QStringLiteral("--passwort-datei"), password});
+            const Result fromFile =
+                run({u"zerkrypten"_s, plainFile, u"--passwort-datei"_s, password});
             QCOMPARE(fromFile.status, 0);
             QCOMPARE(fromFile.out, asLines(encoded));
             const Result fromPipe =
-                run({QStringLiteral("zerkrypten"), QStringLiteral("--passwort-datei"), password},
-                    utf8(text));
+                run({u"zerkrypten"_s, u"--passwort-datei"_s, password}, utf8(text));
             QCOMPARE(fromPipe.out, fromFile.out);
 
             // The command's result in the window, and the window's ("Text kopieren": lines joined
@@ -141,14 +99,12 @@ private slots:
             const auto expected =
                 codec::DecryptText(encoded, u"Geheim7", codec::EncryptionAlphabet);
             QCOMPARE(inWindow.text, expected.text);
-            const Result back = run({QStringLiteral("entschluesseln"), QStringLiteral("-o"),
-                                     QStringLiteral("klar-zurueck.txt"),
-                                     QStringLiteral("--passwort-datei=") + password},
+            const Result back = run({u"entschluesseln"_s, u"-o"_s, u"klar-zurueck.txt"_s,
+                                     u"--passwort-datei="_s + password},
                                     utf8(encoded));
             QCOMPARE(back.status, 0);
             QCOMPARE(back.out, QByteArray());
-            QCOMPARE(testing::readFile(path(QStringLiteral("klar-zurueck.txt"))),
-                     asLines(expected.text));
+            QCOMPARE(testing::readFile(path(u"klar-zurueck.txt"_s)), asLines(expected.text));
         }
     }
 
@@ -158,9 +114,8 @@ private slots:
     {
         const std::u16string first = codec::EncodeString(u"pwXY", codec::EncryptionAlphabet);
         const std::u16string text = first + u"\r\n  ab~~c d\u00e4!?  \n~~~~YW~~\rQ\n\n ab ";
-        const Result result = run({QStringLiteral("entschluesseln"),
-                                   QStringLiteral("--passwort-datei"), passwordFile("pw")},
-                                  utf8(text));
+        const Result result =
+            run({u"entschluesseln"_s, u"--passwort-datei"_s, passwordFile("pw")}, utf8(text));
         QCOMPARE(result.status, 0);
         const auto expected = codec::DecryptText(text, u"pw", codec::EncryptionAlphabet);
         QVERIFY(expected.passwordMatches);
@@ -181,20 +136,17 @@ private slots:
         const QByteArray expected = asLines(codec::EncryptText(text, u"pw", alphabet));
         const QString pw = passwordFile("pw");
 
-        testing::writeFile(path(QStringLiteral("eigenes.txt")), cp1252 + "\r\n");
+        testing::writeFile(path(u"eigenes.txt"_s), cp1252 + "\r\n");
         const Result named =
-            run({QStringLiteral("zerkrypten"), QStringLiteral("--alphabet"),
-                 QStringLiteral("eigenes.txt"), QStringLiteral("--passwort-datei"), pw},
+            run({u"zerkrypten"_s, u"--alphabet"_s, u"eigenes.txt"_s, u"--passwort-datei"_s, pw},
                 utf8(text));
         QCOMPARE(named.status, 0);
         QCOMPARE(named.out, expected);
 
-        testing::writeFile(path(QStringLiteral("Alphabet.txt")), cp1252);
-        const Result beside =
-            run({QStringLiteral("zerkrypten"), QStringLiteral("--passwort-datei"), pw}, utf8(text));
+        testing::writeFile(path(u"Alphabet.txt"_s), cp1252);
+        const Result beside = run({u"zerkrypten"_s, u"--passwort-datei"_s, pw}, utf8(text));
         QCOMPARE(beside.out, expected);
-        const Result back = run(
-            {QStringLiteral("entschluesseln"), QStringLiteral("--passwort-datei"), pw}, beside.out);
+        const Result back = run({u"entschluesseln"_s, u"--passwort-datei"_s, pw}, beside.out);
         QCOMPARE(back.out, asLines(codec::DecryptText(codec::EncryptText(text, u"pw", alphabet),
                                                       u"pw", alphabet)
                                        .text));
@@ -208,43 +160,33 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const QString pw = passwordFile("pw");
-        testing::writeFile(path(QStringLiteral("leer")), {});
-        testing::writeFile(path(QStringLiteral("leer-pw")), "\nzweite Zeile\n");
-        testing::writeFile(path(QStringLiteral("Text")), "Hallo\n");
-        QDir(m_dir.path()).mkpath(QStringLiteral("Ordner"));
-        testing::writeFile(path(QStringLiteral("kurz.txt")), "ABC");
-        testing::writeFile(path(QStringLiteral("doppelt.txt")),
+        testing::writeFile(path(u"leer-pw"_s), "\nzweite Zeile\n");
+        testing::writeFile(path(u"Text"_s), "Hallo\n");
+        QDir(m_folder.folder()).mkpath(u"Ordner"_s);
+        testing::writeFile(path(u"kurz.txt"_s), "ABC");
+        testing::writeFile(path(u"doppelt.txt"_s),
                            QByteArray(codec::EncryptionAlphabet.size() - 1, 'A') + 'B');
-        testing::writeFile(path(QStringLiteral("leerzeichen.txt")),
+        testing::writeFile(path(u"leerzeichen.txt"_s),
                            QString::fromStdU16String(std::u16string(codec::EncryptionAlphabet))
                                .toLatin1()
                                .replace('U', ' '));
         const QByteArray encrypted =
             utf8(codec::EncryptText(u"Hallo", u"pw", codec::EncryptionAlphabet));
-        const QStringList enc{QStringLiteral("zerkrypten"), QStringLiteral("--passwort-datei"), pw};
-        const QStringList dec{QStringLiteral("entschluesseln"), QStringLiteral("--passwort-datei"),
-                              pw};
+        const QStringList enc{u"zerkrypten"_s, u"--passwort-datei"_s, pw};
+        const QStringList dec{u"entschluesseln"_s, u"--passwort-datei"_s, pw};
 
-        QTest::newRow("empty input, encryption")
-            << enc << QByteArray() << 2 << "Die Eingabe ist leer: es gibt nichts zu zerkrypten.";
-        QTest::newRow("empty input, decryption") << (dec + QStringList{QStringLiteral("leer")})
-                                                 << QByteArray() << 2 << "nichts zu entschlüsseln";
         QTest::newRow("missing file")
-            << (enc + QStringList{QStringLiteral("fehlt.txt")}) << QByteArray() << 3
-            << "Eingabedatei „fehlt.txt“: Die angegebene Datei wurde "
-               "nicht gefunden";
-        QTest::newRow("folder as input")
-            << (enc + QStringList{QStringLiteral("Ordner")}) << QByteArray() << 3
-            << "Eingabedatei „Ordner“: Dateizugriff verweigert";
+            << (enc + QStringList{u"fehlt.txt"_s}) << QByteArray() << 3
+            << "Eingabedatei „fehlt.txt“: Datei oder Ordner nicht gefunden";
+        QTest::newRow("folder as input") << (enc + QStringList{u"Ordner"_s}) << QByteArray() << 3
+                                         << "Eingabedatei „Ordner“: Ist ein Ordner";
         QTest::newRow("wrong password")
-            << QStringList{QStringLiteral("entschluesseln"), QStringLiteral("--passwort-datei"),
-                           passwordFile("PW")}
+            << QStringList{u"entschluesseln"_s, u"--passwort-datei"_s, passwordFile("PW")}
             << encrypted << 1
             << "Das Entschlüsseln ist fehlgeschlagen. Bitte überprüfen Sie das Passwort.";
         QTest::newRow("invalid UTF-8") << enc << QByteArray("eins\r\nzw\xE4i\n") << 2
                                        << "Standardeingabe, Zeile 2, Spalte 3: kein gültiges UTF-8";
-        QTest::newRow("NUL byte") << (enc + QStringList{QStringLiteral("-")})
-                                  << QByteArray("ab\0c", 4) << 2
+        QTest::newRow("NUL byte") << (enc + QStringList{u"-"_s}) << QByteArray("ab\0c", 4) << 2
                                   << "Zeile 1, Spalte 3: ein NUL-Zeichen (U+0000)";
         QTest::newRow("character above U+00FF")
             << enc << QByteArray("Preis: 5 \xE2\x82\xAC") << 2
@@ -253,52 +195,39 @@ private slots:
             << dec << encrypted + "\n\xE2\x82\xAC" << 2
             << "(U+20AC) kommt in zerkryptetem Text nicht vor";
         QTest::newRow("password file empty")
-            << QStringList{QStringLiteral("zerkrypten"), QStringLiteral("--passwort-datei"),
-                           QStringLiteral("leer-pw"), QStringLiteral("Text")}
+            << QStringList{u"zerkrypten"_s, u"--passwort-datei"_s, u"leer-pw"_s, u"Text"_s}
             << QByteArray() << 2 << "Die erste Zeile der Passwort-Datei „leer-pw“ ist leer";
         QTest::newRow("password file missing")
-            << QStringList{QStringLiteral("zerkrypten"), QStringLiteral("--passwort-datei"),
-                           QStringLiteral("fehlt"), QStringLiteral("Text")}
-            << QByteArray() << 3
-            << "Passwort-Datei „fehlt“: Die angegebene Datei wurde nicht gefunden";
+            << QStringList{u"zerkrypten"_s, u"--passwort-datei"_s, u"fehlt"_s, u"Text"_s}
+            << QByteArray() << 3 << "Passwort-Datei „fehlt“: Datei oder Ordner nicht gefunden";
         QTest::newRow("no terminal for the password")
-            << QStringList{QStringLiteral("zerkrypten"), QStringLiteral("Text")} << QByteArray()
-            << 2 << "Kein Terminal";
+            << QStringList{u"zerkrypten"_s, u"Text"_s} << QByteArray() << 2 << u"Kein Terminal"_s;
         QTest::newRow("alphabet too short")
-            << (enc + QStringList{QStringLiteral("--alphabet"), QStringLiteral("kurz.txt"),
-                                  QStringLiteral("Text")})
-            << QByteArray() << 2
+            << (enc + QStringList{u"--alphabet"_s, u"kurz.txt"_s, u"Text"_s}) << QByteArray() << 2
             << "Die Alphabet-Datei kann nicht verwendet werden:\nkurz.txt\n\nSie enthält 3 "
                "Zeichen, nötig sind genau 65 verschiedene.";
         QTest::newRow("alphabet repeats")
-            << (enc + QStringList{QStringLiteral("--alphabet"), QStringLiteral("doppelt.txt"),
-                                  QStringLiteral("Text")})
-            << QByteArray() << 2 << "Das Zeichen „A“ (U+0041) an Stelle 2 steht schon an Stelle 1.";
+            << (enc + QStringList{u"--alphabet"_s, u"doppelt.txt"_s, u"Text"_s}) << QByteArray()
+            << 2 << "Das Zeichen „A“ (U+0041) an Stelle 2 steht schon an Stelle 1.";
         QTest::newRow("alphabet with a blank")
-            << (enc + QStringList{QStringLiteral("--alphabet"), QStringLiteral("leerzeichen.txt"),
-                                  QStringLiteral("Text")})
-            << QByteArray() << 2
-            << "Das Zeichen U+0020 (Leerzeichen) an Stelle 1 ist nicht erlaubt";
+            << (enc + QStringList{u"--alphabet"_s, u"leerzeichen.txt"_s, u"Text"_s}) << QByteArray()
+            << 2 << "Das Zeichen U+0020 (Leerzeichen) an Stelle 1 ist nicht erlaubt";
         QTest::newRow("alphabet missing")
-            << (enc + QStringList{QStringLiteral("--alphabet=fehlt.txt"), QStringLiteral("Text")})
-            << QByteArray() << 3
-            << "Alphabet-Datei „fehlt.txt“: Die angegebene Datei wurde nicht gefunden";
+            << (enc + QStringList{u"--alphabet=fehlt.txt"_s, u"Text"_s}) << QByteArray() << 3
+            << "Alphabet-Datei „fehlt.txt“: Datei oder Ordner nicht gefunden";
         QTest::newRow("no command")
             << QStringList{} << QByteArray() << 2 << "Bitte geben Sie einen Befehl an";
-        QTest::newRow("unknown command")
-            << QStringList{QStringLiteral("verschluesseln")} << QByteArray() << 2
-            << "Unbekannter Befehl „verschluesseln“";
-        QTest::newRow("unknown option") << (enc + QStringList{QStringLiteral("-x")}) << QByteArray()
-                                        << 2 << "Unbekannte Option „-x“.";
-        QTest::newRow("two inputs")
-            << (enc + QStringList{QStringLiteral("a"), QStringLiteral("b")}) << QByteArray() << 2
-            << "Nur eine Eingabedatei ist möglich, nicht „a“ und „b“.";
-        QTest::newRow("output without a name")
-            << (enc + QStringList{QStringLiteral("-o")}) << QByteArray() << 2
-            << "Die Option „-o“ braucht einen Dateinamen.";
+        QTest::newRow("unknown command") << QStringList{u"verschluesseln"_s} << QByteArray() << 2
+                                         << "Unbekannter Befehl „verschluesseln“";
+        QTest::newRow("unknown option")
+            << (enc + QStringList{u"-x"_s}) << QByteArray() << 2 << u"Unbekannte Option „-x“."_s;
+        QTest::newRow("two inputs") << (enc + QStringList{u"a"_s, u"b"_s}) << QByteArray() << 2
+                                    << "Nur eine Eingabedatei ist möglich, nicht „a“ und „b“.";
+        QTest::newRow("output without a name") << (enc + QStringList{u"-o"_s}) << QByteArray() << 2
+                                               << "Die Option „-o“ braucht einen Dateinamen.";
         QTest::newRow("password on the command line")
-            << QStringList{QStringLiteral("zerkrypten"), QStringLiteral("--passwort=geheim")}
-            << QByteArray() << 2 << "Das Passwort steht nie auf der Befehlszeile";
+            << QStringList{u"zerkrypten"_s, u"--passwort=geheim"_s} << QByteArray() << 2
+            << "Das Passwort steht nie auf der Befehlszeile";
     }
     // Each refusal: its status and German message, nothing on standard output, and with -o the old
     // output file as it was.
@@ -308,17 +237,16 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(int, status);
         QFETCH(QString, message);
-        const QString output = path(QStringLiteral("alt.txt"));
+        const QString output = path(u"alt.txt"_s);
         testing::writeFile(output, "alter Inhalt\n");
         for (const bool toFile : {false, true}) {
-            if (toFile && (arguments.isEmpty() || arguments.contains(QStringLiteral("-o"))))
+            if (toFile && (arguments.isEmpty() || arguments.contains(u"-o"_s)))
                 continue;
             const QStringList withOutput =
-                toFile ? arguments + QStringList{QStringLiteral("-o"), output} : arguments;
+                toFile ? arguments + QStringList{u"-o"_s, output} : arguments;
             const Result result = run(withOutput, input);
             QCOMPARE(result.status, status);
-            QVERIFY2(result.err.startsWith(QStringLiteral("chiffrolan-cli: ")),
-                     qPrintable(result.err));
+            QVERIFY2(result.err.startsWith(u"chiffrolan-cli: "_s), qPrintable(result.err));
             QVERIFY2(result.err.contains(message), qPrintable(result.err));
             QCOMPARE(result.out, QByteArray());
             QCOMPARE(testing::readFile(output), QByteArray("alter Inhalt\n"));
@@ -333,13 +261,12 @@ private slots:
         for (int i = 0; i < 100000; ++i)
             text += "Zeile " + QByteArray::number(i) + '\n';
         text += "kaputt \xFF\n";
-        const QString output = path(QStringLiteral("alt.txt"));
+        const QString output = path(u"alt.txt"_s);
         testing::writeFile(output, "alter Inhalt\n");
-        const Result result = run({QStringLiteral("zerkrypten"), QStringLiteral("-o"), output,
-                                   QStringLiteral("--passwort-datei"), passwordFile("pw")},
-                                  text);
+        const Result result = run(
+            {u"zerkrypten"_s, u"-o"_s, output, u"--passwort-datei"_s, passwordFile("pw")}, text);
         QCOMPARE(result.status, 2);
-        QVERIFY(result.err.contains(QStringLiteral("Zeile 100001, Spalte 8")));
+        QVERIFY(result.err.contains(u"Zeile 100001, Spalte 8"_s));
         QCOMPARE(testing::readFile(output), QByteArray("alter Inhalt\n"));
     }
 
@@ -350,76 +277,68 @@ private slots:
         QByteArray text;
         for (int i = 0; i < 50000; ++i)
             text += "Eine Zeile Text, die etwas länger ist als nötig.\n";
-        testing::writeFile(path(QStringLiteral("gross.txt")), text);
+        testing::writeFile(path(u"gross.txt"_s), text);
         const QString pw = passwordFile("pw");
-        const QString output = path(QStringLiteral("alt.txt"));
+        const QString output = path(u"alt.txt"_s);
         testing::writeFile(output, "alter Inhalt\n");
         {
             const testing::FileSizeLimit limit(64 * 1024);
             const Result full =
-                run({QStringLiteral("zerkrypten"), QStringLiteral("gross.txt"),
-                     QStringLiteral("-o"), output, QStringLiteral("--passwort-datei"), pw});
+                run({u"zerkrypten"_s, u"gross.txt"_s, u"-o"_s, output, u"--passwort-datei"_s, pw});
             QCOMPARE(full.status, 3);
-            QVERIFY2(full.err.contains(QStringLiteral("Ausgabedatei „") + output +
-                                       QStringLiteral("“: E/A-Fehler 112")),
-                     qPrintable(full.err));
+            QVERIFY2(
+                full.err.contains(u"Ausgabedatei „"_s + output + u"“: Die Datei wird zu groß"_s),
+                qPrintable(full.err));
         }
         QCOMPARE(testing::readFile(output), QByteArray("alter Inhalt\n"));
 
-        QDir(m_dir.path()).mkpath(QStringLiteral("zu"));
-        const QString closed = path(QStringLiteral("zu"));
+        QDir(m_folder.folder()).mkpath(u"zu"_s);
+        const QString closed = path(u"zu"_s);
         ::chmod(QFile::encodeName(closed).constData(), 0555);
-        QStringList arguments{QStringLiteral("zerkrypten"),
-                              path(QStringLiteral("gross.txt")),
-                              QStringLiteral("-o"),
-                              closed + QStringLiteral("/aus.txt"),
-                              QStringLiteral("--passwort-datei"),
-                              pw};
+        QStringList arguments{u"zerkrypten"_s,        path(u"gross.txt"_s),  u"-o"_s,
+                              closed + u"/aus.txt"_s, u"--passwort-datei"_s, pw};
         QString program = m_cli;
         if (::geteuid() == 0) { // root writes anywhere: run as nobody
             arguments =
-                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), m_cli} +
+                QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, m_cli} +
                 arguments;
             program = QStringLiteral("setpriv");
             ::chmod(QFile::encodeName(pw).constData(), 0644);
-            ::chmod(QFile::encodeName(path(QStringLiteral("gross.txt"))).constData(), 0644);
+            ::chmod(QFile::encodeName(path(u"gross.txt"_s)).constData(), 0644);
         }
         const Result denied = run(arguments, {}, program);
         QCOMPARE(denied.status, 3);
-        QVERIFY2(denied.err.contains(QStringLiteral("„") + closed +
-                                     QStringLiteral("/aus.txt“: Dateizugriff verweigert")),
+        QVERIFY2(denied.err.contains(u"„"_s + closed + u"/aus.txt“: Keine Berechtigung"_s),
                  qPrintable(denied.err));
         QCOMPARE(QDir(closed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
 
         // A write-protected file in a folder the user may write: left as it is.
-        QDir(m_dir.path()).mkpath(QStringLiteral("offen"));
-        const QString open = path(QStringLiteral("offen"));
+        QDir(m_folder.folder()).mkpath(u"offen"_s);
+        const QString open = path(u"offen"_s);
         ::chmod(QFile::encodeName(open).constData(), 0777);
-        const QString readOnly = open + QStringLiteral("/geschuetzt.txt");
+        const QString readOnly = open + u"/geschuetzt.txt"_s;
         testing::writeFile(readOnly, "geschützt\n");
         ::chmod(QFile::encodeName(readOnly).constData(), 0444);
-        arguments[arguments.indexOf(closed + QStringLiteral("/aus.txt"))] = readOnly;
+        arguments[arguments.indexOf(closed + u"/aus.txt"_s)] = readOnly;
         const Result protectedFile = run(arguments, {}, program);
         QCOMPARE(protectedFile.status, 3);
-        QVERIFY2(
-            protectedFile.err.contains(QStringLiteral("geschuetzt.txt“: Dateizugriff verweigert")),
-            qPrintable(protectedFile.err));
+        QVERIFY2(protectedFile.err.contains(u"geschuetzt.txt“: Keine Berechtigung"_s),
+                 qPrintable(protectedFile.err));
         QCOMPARE(testing::readFile(readOnly), QByteArray("geschützt\n"));
         QCOMPARE(QDir(open).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("geschuetzt.txt")});
+                 QStringList{u"geschuetzt.txt"_s});
     }
 
     // An output file that exists keeps its permissions; the result replaces it whole.
     void replacesTheOutputFile()
     {
-        const QString output = path(QStringLiteral("ziel.txt"));
+        const QString output = path(u"ziel.txt"_s);
         testing::writeFile(output, QByteArray(100000, 'x'));
         ::chmod(QFile::encodeName(output).constData(), 0640);
-        const Result result = run({QStringLiteral("zerkrypten"), QStringLiteral("-o"), output,
-                                   QStringLiteral("--passwort-datei"), passwordFile("pw")},
-                                  "kurz\n");
+        const Result result =
+            run({u"zerkrypten"_s, u"-o"_s, output, u"--passwort-datei"_s, passwordFile("pw")},
+                "kurz\n");
         QCOMPARE(result.status, 0);
         QCOMPARE(testing::readFile(output),
                  asLines(codec::EncryptText(u"kurz", u"pw", codec::EncryptionAlphabet)));
@@ -429,9 +348,8 @@ private slots:
         ::stat(QFile::encodeName(output).constData(), &info);
         QCOMPARE(info.st_mode & 0777, 0640u);
         // The input may be the output file itself.
-        const Result inPlace =
-            run({QStringLiteral("entschluesseln"), output, QStringLiteral("-o"), output,
-                 QStringLiteral("--passwort-datei"), passwordFile("pw")});
+        const Result inPlace = run({u"entschluesseln"_s, output, u"-o"_s, output,
+                                    u"--passwort-datei"_s, passwordFile("pw")});
         QCOMPARE(inPlace.status, 0);
         QCOMPARE(testing::readFile(output), QByteArray("kurz\n"));
     }
@@ -441,39 +359,37 @@ private slots:
     void longPasswordIsCutWithAWarning()
     {
         const Result encrypted =
-            run({QStringLiteral("zerkrypten"), QStringLiteral("--passwort-datei"),
-                 passwordFile("abcdefghijKLMN")},
-                "Text\n");
+            run({u"zerkrypten"_s, u"--passwort-datei"_s, passwordFile("abcdefghijKLMN")}, "Text\n");
         QCOMPARE(encrypted.status, 0);
-        QVERIFY(encrypted.err.contains(QStringLiteral("Hinweis: Das Passwort hat 14 Zeichen")));
+        QVERIFY(encrypted.err.contains(u"Hinweis: Das Passwort hat 14 Zeichen"_s));
         QCOMPARE(encrypted.out,
                  asLines(codec::EncryptText(u"Text", u"abcdefghij", codec::EncryptionAlphabet)));
-        const Result back = run({QStringLiteral("entschluesseln"),
-                                 QStringLiteral("--passwort-datei"), passwordFile("abcdefghij")},
-                                encrypted.out);
+        const Result back =
+            run({u"entschluesseln"_s, u"--passwort-datei"_s, passwordFile("abcdefghij")},
+                encrypted.out);
         QCOMPARE(back.status, 0);
         QCOMPARE(back.out, QByteArray("Text\n"));
         QCOMPARE(back.err, QString());
         // The whole password no longer matches; the message says which ten characters to try.
         const Result whole =
-            run({QStringLiteral("entschluesseln"), QStringLiteral("--passwort-datei"),
-                 passwordFile("abcdefghijKLMN")},
+            run({u"entschluesseln"_s, u"--passwort-datei"_s, passwordFile("abcdefghijKLMN")},
                 encrypted.out);
         QCOMPARE(whole.status, 1);
-        QVERIFY(whole.err.contains(QStringLiteral("Das Passwort hat 14 Zeichen")));
+        QVERIFY(whole.err.contains(u"Das Passwort hat 14 Zeichen"_s));
     }
 
     void helpAndVersion()
     {
-        const Result help = run({QStringLiteral("zerkrypten"), QStringLiteral("--help")});
+        const Result help = run({u"zerkrypten"_s, u"--help"_s});
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.startsWith("Aufruf: chiffrolan-cli zerkrypten [OPTION]... [DATEI]\n"));
-        QVERIFY(QString::fromUtf8(help.out).contains(QStringLiteral("--passwort-datei=DATEI")));
-        const Result wrong = run({QStringLiteral("zerkrypten"), QStringLiteral("--gibts-nicht")});
+        QVERIFY(QString::fromUtf8(help.out).contains(u"--passwort-datei=DATEI"_s));
+        for (const QString& line : QString::fromUtf8(help.out).split(u'\n'))
+            QVERIFY2(line.size() < 80, qPrintable(line)); // fits a terminal of 80 columns
+        const Result wrong = run({u"zerkrypten"_s, u"--gibts-nicht"_s});
         QCOMPARE(wrong.status, 2);
-        QVERIFY(wrong.err.endsWith(
-            QStringLiteral("\nWeitere Informationen mit „chiffrolan-cli --help“.\n")));
-        const Result version = run({QStringLiteral("--version")});
+        QVERIFY(wrong.err.endsWith(u"\nWeitere Informationen mit „chiffrolan-cli --help“.\n"_s));
+        const Result version = run({u"--version"_s});
         QCOMPARE(version.status, 0);
         QCOMPARE(version.out, QByteArray("chiffrolan-cli (Chiffrolan) ") + facts::Version + '\n');
     }
@@ -484,30 +400,33 @@ private slots:
         QByteArray text;
         for (int i = 0; i < 200000; ++i)
             text += "noch eine Zeile\n";
-        testing::writeFile(path(QStringLiteral("lang.txt")), text);
-        const Result result =
-            run({QStringLiteral("-c"),
-                 QStringLiteral("'%1' zerkrypten lang.txt --passwort-datei '%2' | head -c 10; "
-                                "echo \" ${PIPESTATUS[0]}\"")
-                     .arg(m_cli, passwordFile("pw"))},
-                {}, QStringLiteral("bash"));
+        testing::writeFile(path(u"lang.txt"_s), text);
+        const Result result = run(
+            {u"-c"_s, QStringLiteral("'%1' zerkrypten lang.txt --passwort-datei '%2' | head -c 10; "
+                                     "echo \" ${PIPESTATUS[0]}\"")
+                          .arg(m_cli, passwordFile("pw"))},
+            {}, QStringLiteral("bash"));
         QCOMPARE(result.out.size(), 10 + 5);
         QVERIFY(result.out.endsWith(" 141\n"));
         QCOMPARE(result.err, QString());
     }
 
-    // SIGTERM and SIGINT in the middle of writing the output file: the temporary file goes, the
-    // old file stays.
+    // SIGTERM, SIGINT, SIGHUP or SIGQUIT in the middle of writing the output file: the temporary
+    // file goes, the old file stays.
     void interruptedRunLeavesTheOldFile()
     {
-        const QString output = path(QStringLiteral("alt.txt"));
-        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const QString output = path(u"alt.txt"_s);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
             testing::writeFile(output, "alter Inhalt\n");
             QProcess process;
-            process.setWorkingDirectory(m_dir.path());
-            process.setChildProcessModifier([] { ::setsid(); });
-            process.start(m_cli, {QStringLiteral("zerkrypten"), QStringLiteral("-o"), output,
-                                  QStringLiteral("--passwort-datei"), passwordFile("pw")});
+            process.setWorkingDirectory(m_folder.folder());
+            process.setChildProcessModifier([] {
+                ::setsid();
+                const rlimit noCore{0, 0}; // SIGQUIT leaves no core file
+                ::setrlimit(RLIMIT_CORE, &noCore);
+            });
+            process.start(m_cli, {u"zerkrypten"_s, u"-o"_s, output, u"--passwort-datei"_s,
+                                  passwordFile("pw")});
             QVERIFY(process.waitForStarted());
             process.write(QByteArray(1 << 20, 'a'));
             QTRY_COMPARE(leftovers().size(), 1);
@@ -517,53 +436,6 @@ private slots:
             QCOMPARE(leftovers(), QStringList());
             QCOMPARE(testing::readFile(output), QByteArray("alter Inhalt\n"));
         }
-    }
-
-    // The password asked on the terminal, without echo: twice for encryption. `script` gives the
-    // command a terminal; each answer is typed only once its question shows.
-    void asksOnTheTerminal()
-    {
-        testing::writeFile(path(QStringLiteral("klar.txt")), "Hallo Welt\n");
-        const auto viaTerminal = [&](const QString& command, const QList<QByteArray>& answers) {
-            QProcess process;
-            process.setWorkingDirectory(m_dir.path());
-            process.setChildProcessModifier([] { ::setsid(); });
-            process.start(QStringLiteral("script"),
-                          {QStringLiteral("-qec"),
-                           QStringLiteral("'%1' %2 -o aus.txt").arg(m_cli, command),
-                           QStringLiteral("/dev/null")});
-            Result result;
-            if (!process.waitForStarted())
-                return result;
-            for (const QByteArray& answer : answers) {
-                const qsizetype questions = result.out.count("Passwort");
-                while (result.out.count("Passwort") == questions && process.waitForReadyRead(10000))
-                    result.out += process.readAllStandardOutput();
-                process.write(answer + '\n');
-            }
-            process.waitForFinished(10000);
-            result.out += process.readAllStandardOutput();
-            result.status = process.exitCode();
-            return result;
-        };
-        const Result encrypted =
-            viaTerminal(QStringLiteral("zerkrypten klar.txt"), {"Geheim", "Geheim"});
-        QCOMPARE(encrypted.status, 0);
-        QVERIFY(encrypted.out.contains("Passwort: "));
-        QVERIFY(encrypted.out.contains("Passwort wiederholen: "));
-        QVERIFY2(!encrypted.out.contains("Geheim"), encrypted.out.constData()); // no echo
-        QCOMPARE(testing::readFile(path(QStringLiteral("aus.txt"))),
-                 asLines(codec::EncryptText(u"Hallo Welt", u"Geheim", codec::EncryptionAlphabet)));
-
-        const Result decrypted = viaTerminal(QStringLiteral("entschluesseln aus.txt"), {"Geheim"});
-        QCOMPARE(decrypted.status, 0);
-        QCOMPARE(testing::readFile(path(QStringLiteral("aus.txt"))), QByteArray("Hallo Welt\n"));
-
-        const Result differ =
-            viaTerminal(QStringLiteral("zerkrypten klar.txt"), {"Geheim", "Geheimm"});
-        QCOMPARE(differ.status, 2);
-        QVERIFY(QString::fromUtf8(differ.out).contains(QStringLiteral("stimmen nicht überein")));
-        QCOMPARE(testing::readFile(path(QStringLiteral("aus.txt"))), QByteArray("Hallo Welt\n"));
     }
 };
 

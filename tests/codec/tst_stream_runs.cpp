@@ -1,4 +1,5 @@
 #include "codec/Alphabets.h"
+#include "codec/HeldBlanks.h"
 #include "codec/LineCodec.h"
 #include "codec/LineText.h"
 #include "codec/StreamKernels.h"
@@ -7,7 +8,10 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <cstdio>
+#include <stdexcept>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,37 @@ public:
     }
     std::size_t count = 0;
     std::string tail;
+};
+
+// Room for held blanks in a temporary file, as the command gives it; counts the bytes it gets.
+class FileOverflow : public codec::BlankOverflow
+{
+public:
+    FileOverflow() : m_file(std::tmpfile())
+    {
+        if (!m_file)
+            throw std::runtime_error("no temporary file");
+    }
+    ~FileOverflow() override { std::fclose(m_file); }
+    FileOverflow(const FileOverflow&) = delete;
+    FileOverflow& operator=(const FileOverflow&) = delete;
+
+    void write(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override
+    {
+        if (::pwrite(fileno(m_file), data, size, off_t(offset)) != ssize_t(size))
+            throw std::runtime_error("pwrite");
+        written += size;
+    }
+    void read(std::uint64_t offset, std::uint8_t* data, std::size_t size) override
+    {
+        if (::pread(fileno(m_file), data, size, off_t(offset)) != ssize_t(size))
+            throw std::runtime_error("pread");
+    }
+
+    std::uint64_t written = 0;
+
+private:
+    std::FILE* m_file;
 };
 
 std::string utf8(std::u16string_view latin1)
@@ -380,8 +415,9 @@ private slots:
                  utf8(codec::EncodeString(u"pw", codec::EncryptionAlphabet)) + '\n');
     }
 
-    // Blanks inside a line, more runs of them than memory keeps: they go through the temporary
-    // file and come back in order; at the line's end they are dropped.
+    // Blanks inside a line, more runs of them than memory keeps: they go through the overflow
+    // the caller gives, or stay in memory without one, and come back in order; at the line's end
+    // they are dropped.
     void manyBlanksInsideALine()
     {
         std::string line = "a";
@@ -389,13 +425,20 @@ private slots:
             line += i % 3 == 0 ? '\t' : i % 3 == 1 ? ' ' : '\x01';
         const std::string text = line + "b\n" + line + "\r\n" + line;
         const std::u16string whole = u16(text.c_str());
-        QCOMPARE(encrypt(text, u"pw"),
-                 asLines(codec::EncryptText(whole, u"pw", codec::EncryptionAlphabet), 3));
-        const std::string encrypted = encrypt(text, u"pw");
-        StringSink sink;
-        codec::StreamDecryptor run(u"pw", codec::EncryptionAlphabet, sink);
-        QVERIFY(run.feed(encrypted.data(), encrypted.size()) && run.finish());
-        QCOMPARE(sink.bytes, line + "b\n" + "a\n" + "a\n");
+        const std::string expected =
+            asLines(codec::EncryptText(whole, u"pw", codec::EncryptionAlphabet), 3);
+        QCOMPARE(encrypt(text, u"pw"), expected);
+        FileOverflow overflow;
+        StringSink encrypted;
+        codec::StreamEncryptor encryptor(u"pw", codec::EncryptionAlphabet, encrypted,
+                                         codec::StreamKernels::best(), &overflow);
+        QVERIFY(encryptor.feed(text.data(), text.size()) && encryptor.finish());
+        QCOMPARE(encrypted.bytes, expected);
+        QVERIFY(overflow.written >= 2 * 4096);
+        StringSink decrypted;
+        codec::StreamDecryptor decryptor(u"pw", codec::EncryptionAlphabet, decrypted);
+        QVERIFY(decryptor.feed(expected.data(), expected.size()) && decryptor.finish());
+        QCOMPARE(decrypted.bytes, line + "b\n" + "a\n" + "a\n");
     }
 
     // One line of 96 MB, of text and of mixed blanks, through both runs: memory does not grow
@@ -411,7 +454,9 @@ private slots:
             blanks[i] = i % 2 ? ' ' : '\t';
 
         CountingSink encrypted;
-        codec::StreamEncryptor encryptor(u"pw", codec::EncryptionAlphabet, encrypted);
+        FileOverflow overflow;
+        codec::StreamEncryptor encryptor(u"pw", codec::EncryptionAlphabet, encrypted,
+                                         codec::StreamKernels::best(), &overflow);
         for (int i = 0; i < 64; ++i)
             QVERIFY(encryptor.feed(piece.data(), piece.size()));
         for (int i = 0; i < 32; ++i)
@@ -421,6 +466,7 @@ private slots:
         QCOMPARE(encrypted.count, ((std::size_t(96) << 20) + 2 + 1 + 2) / 3 * 4 + 1);
         const std::string last = utf8(codec::EncodeString(u"\t z", codec::EncryptionAlphabet));
         QCOMPARE(encrypted.tail.substr(encrypted.tail.size() - 5), last + '\n');
+        QVERIFY(overflow.written > std::uint64_t(31) << 20); // the blanks waited there
 
         // An encoded line of 96 MB after the password (3 MiB pieces, whole groups).
         CountingSink decrypted;

@@ -6,7 +6,8 @@
 # cannot write the program folder. The program takes no command line, so "started" means: after
 # two seconds the process is still running, and it is the installed executable. The installed
 # command, chiffrolan-cli, makes a round trip through its launcher, there and after the move,
-# with the built-in alphabet and with an Alphabet.txt in the program folder.
+# with the built-in alphabet and with an Alphabet.txt in the program folder; its completion for
+# bash completes commands, options and file names.
 #
 #   test_install.sh <cmake> <build folder> <source folder> <icon sizes>
 set -eu
@@ -44,7 +45,7 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/Chiffrolan-Hilfe.chm \
     bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli share/man/man1/chiffrolan-cli.1.gz \
-    lib/chiffrolan/chiffrolan-help-check \
+    lib/chiffrolan/chiffrolan-help-check share/bash-completion/completions/chiffrolan-cli \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/chiffrolan.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file fehlt"
@@ -111,6 +112,26 @@ startsFrom "$prefix/lib/chiffrolan" "$prefix/bin/chiffrolan"
 
 gzip -dc "$prefix/share/man/man1/chiffrolan-cli.1.gz" | grep -q '^\.TH CHIFFROLAN-CLI 1 ' ||
     fail "die Handbuchseite von chiffrolan-cli hat keinen Kopf"
+
+# The command's completion for bash: the commands first, then options and file names. Each case
+# is the words typed so far and the completions, one per line.
+completes() {
+    words=$1
+    expected=$2
+    got=$(cd "$work" && bash -c '. "$1" && eval "COMP_WORDS=($2)" &&
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _chiffrolan_cli && printf "%s\n" "${COMPREPLY[@]}"' \
+        _ "$prefix/share/bash-completion/completions/chiffrolan-cli" "$words") ||
+        fail "die Vervollständigung von chiffrolan-cli bricht ab bei: $words"
+    [ "$got" = "$expected" ] || fail "Vervollständigung von $words: $got statt $expected"
+}
+: >"$work/klar text.txt"
+completes 'chiffrolan-cli ""' "$(printf 'zerkrypten\nentschluesseln')"
+completes 'chiffrolan-cli -q --passwort-datei pw e' entschluesseln
+completes 'chiffrolan-cli zerkrypten --passw' "$(printf -- '--passwort-datei=\n--passwort-fd=')"
+completes 'chiffrolan-cli zerkrypten -o "klar "' 'klar text.txt'
+completes 'chiffrolan-cli zerkrypten --ausgabe = kl' 'klar text.txt'
+completes 'chiffrolan-cli entschluesseln kl' 'klar text.txt'
+rm "$work/klar text.txt"
 
 # A text of Latin-1 characters and all three line breaks, through the installed command and
 # back; the encoded form uses the alphabet of the program folder.

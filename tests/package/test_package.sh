@@ -84,7 +84,8 @@ for file in /usr/lib/chiffrolan/Chiffrolan /usr/lib/chiffrolan/Chiffrolan-Hilfe.
     /usr/share/icons/hicolor/scalable/apps/de.chiffrolan.Chiffrolan.svg \
     /usr/share/icons/hicolor/48x48/apps/de.chiffrolan.Chiffrolan.png \
     /usr/share/man/man1/chiffrolan.1.gz /usr/share/man/man1/chiffrolan-cli.1.gz \
-    /usr/bin/chiffrolan-cli /usr/lib/chiffrolan/chiffrolan-cli /usr/share/doc/chiffrolan/copyright \
+    /usr/bin/chiffrolan-cli /usr/lib/chiffrolan/chiffrolan-cli \
+    /usr/share/bash-completion/completions/chiffrolan-cli /usr/share/doc/chiffrolan/copyright \
     /usr/share/doc/chiffrolan/changelog.Debian.gz; do
     grep -qx "$file" "$work/contents" || fail "$file fehlt im Paket"
 done
