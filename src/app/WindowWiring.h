@@ -5,6 +5,8 @@
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
+#include <QWindow>
+
 // How the program's two windows meet. Neither knows the other: the main window asks for the
 // settings window, the settings window reports a chosen style and asks the program to end, and
 // the settings unit's record save renames and closes the settings window. While an object of this
@@ -18,7 +20,11 @@ public:
         linkSettingsWindow(
             {[&settingsWindow](const QString& caption) { settingsWindow.setWindowTitle(caption); },
              [&settingsWindow] { settingsWindow.close(); }});
-        QObject::connect(&mainWindow, &TForm1::settingsRequested, &settingsWindow, &TForm2::open);
+        QObject::connect(&mainWindow, &TForm1::settingsRequested, &settingsWindow,
+                         [&mainWindow, &settingsWindow] {
+                             keepAboveMainWindow(settingsWindow, mainWindow);
+                             settingsWindow.open();
+                         });
         QObject::connect(&settingsWindow, &TForm2::styleChosen, &mainWindow, &TForm1::showStyle);
         // Closing the main window ends the program, the settings window with it.
         QObject::connect(&settingsWindow, &TForm2::quitRequested, &mainWindow, &QWidget::close);
@@ -30,4 +36,15 @@ public:
     }
     WindowWiring(const WindowWiring&) = delete;
     WindowWiring& operator=(const WindowWiring&) = delete;
+
+private:
+    // The settings window belongs to the main window (a transient window): the desktop keeps it
+    // above the main window and places it beside or over it. Wayland lets no program place its
+    // own windows, so without this a compositor puts the settings window wherever it likes.
+    static void keepAboveMainWindow(QWidget& settingsWindow, QWidget& mainWindow)
+    {
+        settingsWindow.winId(); // makes its QWindow
+        mainWindow.winId();
+        settingsWindow.windowHandle()->setTransientParent(mainWindow.windowHandle());
+    }
 };
