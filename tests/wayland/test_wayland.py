@@ -1,0 +1,95 @@
+"""The program on the Wayland desktops users run: each test once under sway and once under mutter,
+from the keyboard alone, with the real clipboard."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../x11"))
+from test_x11_round_trip import TEXT, encrypt  # noqa: E402
+
+from waylandsession import (SETTINGS, MutterSession, SwaySession,  # noqa: E402
+                            WaylandTestCase)
+
+HINT = "x-kde-passwordManagerHint"
+
+
+class ProgramOnWayland:
+    """The tests; a class below runs them under one compositor."""
+
+    def assertNoWarnings(self, program):
+        self.assertEqual(program.output(), "")
+
+    def test_starts_with_its_window_at_its_size(self):
+        program = self.start()
+        window = program.window()
+        self.assertEqual((window.width, window.height), (410, 579))
+        self.assertTrue(window.focused)
+        self.session.settle(0.5)
+        self.assertNoWarnings(program)
+
+    def test_typing_and_a_round_trip_through_the_clipboard(self):
+        program = self.start()
+        self.session.set_clipboard(TEXT)
+        self.session.key("Return")  # "Neu" has the focus at the start
+        self.session.key("shift+Tab", "shift+Tab", "Return")  # mode "Zerkrypten"
+        self.session.key("ctrl+a", "ctrl+v")  # the text view has the focus
+        self.session.key("shift+Tab", "Up", "Up", "Up")  # "Anzahl Zeichen": 3
+        self.session.key("shift+Tab")  # the password field
+        self.session.type("Ab9")
+        self.session.key("Tab", "Tab", "Tab", "Return")  # run "Zerkrypten"
+        self.assertEventually(lambda: program.window().width, 680)
+        self.session.key("shift+Tab", "Return")  # "Text kopieren", the last in the keyboard order
+        self.assertEventually(self.session.clipboard, encrypt(TEXT, "Ab9"))
+        self.assertNoWarnings(program)
+
+    def test_the_copied_password_goes_while_another_program_has_the_focus(self):
+        program = self.start()
+        self.session.key("Return")  # "Neu"
+        self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
+        self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field
+        self.session.type("Pw7")
+        self.session.key("ctrl+shift+c")  # "Passw. kopieren"
+        copied = time.monotonic()
+        self.assertEventually(self.session.clipboard, "Pw7")
+        # Marked, so that clipboard managers keep it out of their history.
+        self.assertIn(HINT, self.session.clipboard_types())
+        self.assertEqual(self.session.clipboard(HINT), "secret")
+
+        other = self.start()  # another program, which takes the focus
+        self.assertEventually(lambda: other.window().focused, True)
+        self.assertFalse(program.window().focused)
+        time.sleep(max(0, copied + 8 - time.monotonic()))
+        self.assertEqual(self.session.clipboard(), "Pw7")
+        time.sleep(max(0, copied + 11 - time.monotonic()))
+        self.assertIn(self.session.clipboard(), (None, ""))
+        self.assertFalse(program.window().focused)
+        self.assertNoWarnings(program)
+
+    def test_the_program_ends_with_the_settings_window_open(self):
+        program = self.start()
+        main = program.window()
+        self.session.key("ctrl+comma")
+        settings = program.window(SETTINGS)
+        # Beside the main window or over it, wherever the compositor puts it.
+        self.assertTrue(main.contains(settings.centre())
+                        or abs(settings.left - (main.left + main.width)) < 50
+                        or abs(main.left - (settings.left + settings.width)) < 50,
+                        f"main window {main}, settings window {settings}")
+        self.session.key("ctrl+q")  # "Beenden", from the settings window
+        self.assertTrue(program.ended())
+        self.assertEqual(program.process.returncode, 0)
+        self.assertNoWarnings(program)
+
+
+class Sway(ProgramOnWayland, WaylandTestCase):
+    Session = SwaySession
+
+
+class Mutter(ProgramOnWayland, WaylandTestCase):
+    Session = MutterSession
+
+
+if __name__ == "__main__":
+    unittest.main()
