@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from test_x11_round_trip import TEXT, encrypt  # noqa: E402
 
 from waylandsession import (SETTINGS, MutterSession, SwaySession,  # noqa: E402
-                            WaylandTestCase)
+                            WaylandTestCase, wait_for)
 
 HINT = "x-kde-passwordManagerHint"
 
@@ -89,6 +89,37 @@ class Sway(ProgramOnWayland, WaylandTestCase):
 
 class Mutter(ProgramOnWayland, WaylandTestCase):
     Session = MutterSession
+
+    def test_natively_the_copied_password_waits_for_the_window(self):
+        """Where the user makes the program run natively on GNOME, mutter lets it change the
+        clipboard only while its window is active: the marked password stays until then."""
+        # The window cannot be seen through XWayland: Qt's log says when it is active.
+        program = self.start(env={"QT_QPA_PLATFORM": "wayland",
+                                  "QT_LOGGING_RULES": "qt.qpa.wayland=true"}, shown=False)
+
+        def activations():
+            return program.output().count("WindowActive)")
+
+        wait_for(activations, what="the native window")
+        self.session.key("Return")  # "Neu"
+        self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
+        self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field
+        self.session.type("Pw7")
+        self.session.key("ctrl+shift+c")  # "Passw. kopieren"
+        copied = time.monotonic()
+        self.assertEventually(self.session.clipboard, "Pw7")
+
+        other = self.start(env={"QT_QPA_PLATFORM": "xcb"})  # takes the focus
+        self.assertEventually(lambda: other.window().focused, True)
+        time.sleep(max(0, copied + 11 - time.monotonic()))
+        # Still the program's own copy, marked: not mutter's copy, which has no mark.
+        self.assertEqual(self.session.clipboard(), "Pw7")
+        self.assertEqual(self.session.clipboard(HINT), "secret")
+
+        active = activations()
+        other.close()  # mutter gives the focus back to the program
+        wait_for(lambda: activations() > active, what="the window active again")
+        self.assertEventually(self.session.clipboard, "")
 
 
 if __name__ == "__main__":

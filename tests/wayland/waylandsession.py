@@ -121,8 +121,8 @@ class Session:
         return wait_for(found, seconds, f"{self.name}'s socket {pattern}")
 
     def spawn(self, argv, stderr_to=subprocess.DEVNULL, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=stderr_to, **kwargs)
+        kwargs.setdefault("env", self.env)
+        process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=stderr_to, **kwargs)
         self.processes.append(process)
         return process
 
@@ -369,14 +369,16 @@ class RemoteKeyboard:
 class Program:
     """The built program, started from a temporary program folder of its own."""
 
-    def __init__(self, session):
+    def __init__(self, session, env=None, shown=True):
         self.session = session
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-wayland-")
         for name in ("Chiffrolan", "chiffrolan-help-check", "Chiffrolan-Hilfe.chm"):
             shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
         self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
         self.process = session.spawn([self.path("Chiffrolan")], cwd=self.folder,
-                                     stderr_to=self.log)
+                                     stderr_to=self.log, env=dict(session.env, **(env or {})))
+        if not shown:
+            return  # the test waits for the window as it knows how
         try:
             self.window()
         except Timeout as error:
@@ -430,8 +432,10 @@ class WaylandTestCase(unittest.TestCase):
             program.close()
         self.session.close()
 
-    def start(self):
-        program = Program(self.session)
+    def start(self, env=None, shown=True):
+        """Starts the program (with these variables in its environment) and waits until its
+        window is shown, unless the test knows better (shown=False)."""
+        program = Program(self.session, env, shown)
         self.programs.append(program)
         return program
 
