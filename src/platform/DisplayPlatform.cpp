@@ -41,7 +41,8 @@ QString chooseDisplayPlatform(const SessionEnvironment& session,
         return {};
     if (isMutter(compositor) && !session.x11Display.isEmpty())
         return QStringLiteral("xcb");
-    return QStringLiteral("wayland");
+    // X11 through XWayland where Qt's Wayland platform is missing, with Qt's warning.
+    return QStringLiteral("wayland;xcb");
 }
 
 SelectionRule selectionRule(const QString& platformName, const WaylandCompositor& compositor)

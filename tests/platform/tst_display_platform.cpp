@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<QString>("platform");
 
         const QString own; // Qt's own choice
-        const QString native = QStringLiteral("wayland");
+        const QString native = QStringLiteral("wayland;xcb");
         const QString xwayland = QStringLiteral("xcb");
         QTest::newRow("sway") << wayland() << Sway << native;
         QTest::newRow("weston") << wayland() << Weston << native;
