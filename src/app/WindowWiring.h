@@ -39,8 +39,8 @@ public:
 
 private:
     // The settings window belongs to the main window (a transient window): the desktop keeps it
-    // above the main window and places it beside or over it. Wayland lets no program place its
-    // own windows, so without this a compositor puts the settings window wherever it likes.
+    // above the main window, and most desktops place it over the main window. Wayland lets no
+    // program place its own windows, so this is all the program can say there.
     static void keepAboveMainWindow(QWidget& settingsWindow, QWidget& mainWindow)
     {
         settingsWindow.winId(); // makes its QWindow

@@ -17,8 +17,8 @@ namespace platform {
 // stays.
 //
 // Taking it off means putting an empty text in its place: GNOME's compositor and weston keep a copy
-// of whatever was last on the clipboard and offer that copy again as soon as the clipboard is
-// emptied, and so would an X11 clipboard manager. Where the platform lets the program change the
+// of whatever was last on the clipboard and offer that copy again, without the mark, as soon as the
+// clipboard is emptied. Where the platform lets the program change the
 // clipboard only while one of its windows is active (SelectionRule::WhileActive) and none is, the
 // secret stays until a window of the program is activated again; meanwhile the clear is pending.
 class SecretClipboard : public QObject
