@@ -15,7 +15,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 copy=$(mktemp -d /tmp/chiffrolan-wayland-tier-XXXXXX)
-trap 'rm -rf "$copy"' EXIT INT TERM
+trap 'rm -rf "$copy"' EXIT
+trap 'exit 143' INT TERM
 mkdir -p "$copy/tests/wayland" "$copy/tests/x11" "$copy/build/program"
 cp "$here"/*.py "$copy/tests/wayland/"
 cp "$here/../x11/test_x11_round_trip.py" "$here/../x11/x11session.py" "$copy/tests/x11/"

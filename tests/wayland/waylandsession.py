@@ -207,18 +207,16 @@ class SwaySession(Session):
 
     # -- input ----------------------------------------------------------------------------------
 
-    MODIFIERS = {"ctrl": "ctrl", "shift": "shift", "alt": "alt"}
-
     def key(self, *keys):
-        """Presses keys by their X names, each with modifiers: "Return", "ctrl+shift+c"."""
+        """Presses keys by their X names, each with its modifiers: "Return", "ctrl+shift+c"."""
         for combination in keys:
             *modifiers, name = combination.split("+")
             argv = ["wtype"]
             for modifier in modifiers:
-                argv += ["-M", self.MODIFIERS[modifier]]
+                argv += ["-M", modifier]
             argv += ["-k", name]
             for modifier in reversed(modifiers):
-                argv += ["-m", self.MODIFIERS[modifier]]
+                argv += ["-m", modifier]
             self.run(*argv)
             self.settle(0.1)
         self.settle()
@@ -322,9 +320,8 @@ class RemoteKeyboard:
     """Keys through mutter's RemoteDesktop interface, by their X key symbols; mutter finds the key
     and the level (Shift) in its keymap."""
 
-    KEYSYMS = {"Return": 0xff0d, "Tab": 0xff09, "Escape": 0xff1b, "Up": 0xff52, "Down": 0xff54,
-               "BackSpace": 0xff08, "comma": 0x2c, "shift": 0xffe1, "ctrl": 0xffe3,
-               "alt": 0xffe9, "F1": 0xffbe}
+    KEYSYMS = {"Return": 0xff0d, "Tab": 0xff09, "Up": 0xff52, "comma": 0x2c, "shift": 0xffe1,
+               "ctrl": 0xffe3}
 
     def __init__(self, address):
         import dbus  # python3-dbus
