@@ -5,6 +5,7 @@
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 // How the program's two windows meet. Neither knows the other: the main window asks for the
@@ -38,11 +39,14 @@ public:
     WindowWiring& operator=(const WindowWiring&) = delete;
 
 private:
-    // The settings window belongs to the main window (a transient window): the desktop keeps it
-    // above the main window, and most desktops place it over the main window. Wayland lets no
-    // program place its own windows, so this is all the program can say there.
+    // On Wayland the settings window belongs to the main window (a transient window): Wayland
+    // lets no program place its own windows, so this is all the program can say about where the
+    // settings window stands; the compositor keeps it above the main window, and most place it
+    // over the main window. Elsewhere the settings window places itself.
     static void keepAboveMainWindow(QWidget& settingsWindow, QWidget& mainWindow)
     {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
         settingsWindow.winId(); // makes its QWindow
         mainWindow.winId();
         settingsWindow.windowHandle()->setTransientParent(mainWindow.windowHandle());

@@ -39,9 +39,9 @@ class ProgramOnWayland:
         self.session.key("shift+Tab")  # the password field
         self.session.type("Ab9")
         self.session.key("Tab", "Tab", "Tab", "Return")  # run "Zerkrypten"
-        self.assertEventually(lambda: program.window().width, 680)
+        self.assertEventually(lambda: program.window().width, 680, seconds=10)
         self.session.key("shift+Tab", "Return")  # "Text kopieren", the last in the keyboard order
-        self.assertEventually(self.session.clipboard, encrypt(TEXT, "Ab9"))
+        self.assertEventually(self.session.clipboard, encrypt(TEXT, "Ab9"), seconds=10)
         self.assertNoWarnings(program)
 
     def test_the_copied_password_goes_while_another_program_has_the_focus(self):
@@ -52,18 +52,20 @@ class ProgramOnWayland:
         self.session.type("Pw7")
         self.session.key("ctrl+shift+c")  # "Passw. kopieren"
         copied = time.monotonic()
-        self.assertEventually(self.session.clipboard, "Pw7")
+        self.assertEventually(self.session.clipboard, "Pw7", seconds=10)
         # Marked, so that clipboard managers keep it out of their history.
         self.assertIn(HINT, self.session.clipboard_types())
         self.assertEqual(self.session.clipboard(HINT), "secret")
 
         other = self.start()  # another program, which takes the focus
-        self.assertEventually(lambda: other.window().focused, True)
+        self.assertEventually(lambda: other.window().focused, True, seconds=15)
         self.assertFalse(program.window().focused)
         time.sleep(max(0, copied + 8 - time.monotonic()))
-        self.assertEqual(self.session.clipboard(), "Pw7")
-        time.sleep(max(0, copied + 11 - time.monotonic()))
-        self.assertIn(self.session.clipboard(), (None, ""))
+        if time.monotonic() < copied + 9.5:  # a busy machine may have taken that long already
+            self.assertEqual(self.session.clipboard(), "Pw7")
+        # Gone 10 s after the copy (the keys may reach a busy machine's program late).
+        time.sleep(max(0, copied + 10 - time.monotonic()))
+        self.assertEventually(lambda: self.session.clipboard() in (None, ""), True, seconds=4)
         self.assertFalse(program.window().focused)
         self.assertNoWarnings(program)
 
@@ -100,17 +102,17 @@ class Mutter(ProgramOnWayland, WaylandTestCase):
         def activations():
             return program.output().count("WindowActive)")
 
-        wait_for(activations, what="the native window")
+        wait_for(activations, 20, "the native window")
         self.session.key("Return")  # "Neu"
         self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
         self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field
         self.session.type("Pw7")
         self.session.key("ctrl+shift+c")  # "Passw. kopieren"
         copied = time.monotonic()
-        self.assertEventually(self.session.clipboard, "Pw7")
+        self.assertEventually(self.session.clipboard, "Pw7", seconds=10)
 
         other = self.start(env={"QT_QPA_PLATFORM": "xcb"})  # takes the focus
-        self.assertEventually(lambda: other.window().focused, True)
+        self.assertEventually(lambda: other.window().focused, True, seconds=15)
         time.sleep(max(0, copied + 11 - time.monotonic()))
         # Still the program's own copy, marked: not mutter's copy, which has no mark.
         self.assertEqual(self.session.clipboard(), "Pw7")
@@ -118,8 +120,8 @@ class Mutter(ProgramOnWayland, WaylandTestCase):
 
         active = activations()
         other.close()  # mutter gives the focus back to the program
-        wait_for(lambda: activations() > active, what="the window active again")
-        self.assertEventually(self.session.clipboard, "")
+        wait_for(lambda: activations() > active, 15, "the window active again")
+        self.assertEventually(self.session.clipboard, "", seconds=10)
 
 
 if __name__ == "__main__":

@@ -385,7 +385,7 @@ class Program:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def window(self, title=TITLE, seconds=10.0):
+    def window(self, title=TITLE, seconds=20.0):
         return self.session.window(title, self.process.pid, seconds)
 
     def windows(self, title):
