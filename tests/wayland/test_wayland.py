@@ -103,6 +103,7 @@ class Mutter(ProgramOnWayland, WaylandTestCase):
             return program.output().count("WindowActive)")
 
         wait_for(activations, 20, "the native window")
+        self.session.settle(0.5)  # Qt gives the first control the focus after the activation
         self.session.key("Return")  # "Neu"
         self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
         self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field

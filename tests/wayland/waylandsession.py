@@ -270,8 +270,8 @@ class MutterSession(Session):
     # -- windows --------------------------------------------------------------------------------
 
     def windows(self, title, pid):
-        result = self.query("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
-                            f"^{title}$")
+        result = self.query("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                            "--name", f"^{title}$")
         focus = self.query("xdotool", "getwindowfocus").stdout.strip()
         found = []
         for ident in result.stdout.split():
