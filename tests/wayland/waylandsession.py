@@ -379,8 +379,9 @@ class Program:
         try:
             self.window()
         except Timeout as error:
-            raise Timeout(f"{error}; exit status: {self.process.poll()}; "
-                          f"output: {self.output()}") from None
+            message = f"{error}; exit status: {self.process.poll()}; output: {self.output()}"
+            self.close()
+            raise Timeout(message) from None
 
     def path(self, name):
         return os.path.join(self.folder, name)
