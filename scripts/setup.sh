@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev clang-format
     dpkg-dev file lintian imagemagick
     python3 xvfb xdotool xclip x11-xkb-utils x11-utils openbox wmctrl
+    libwayland-dev qt6-wayland
+    sway wtype wl-clipboard mutter xwayland dbus python3-dbus
 )
 
 missing=()

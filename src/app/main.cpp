@@ -2,6 +2,7 @@
 #include "facts/BuildFacts.h"
 #include "globals/Globals.h"
 #include "platform/Application.h"
+#include "platform/DisplayPlatform.h"
 #include "platform/Fonts.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QIcon>
 #include <QScreen>
+#include <vector>
 
 namespace {
 
@@ -29,7 +31,23 @@ QIcon programIcon()
 
 int main(int argc, char** argv)
 {
-    platform::Application application(argc, argv);
+    // The display platform is chosen before the application object exists, and handed to it as
+    // Qt's -platform argument, so that programs started from here choose for themselves.
+    const platform::SessionEnvironment session = platform::currentSessionEnvironment();
+    const platform::WaylandCompositor compositor = platform::isWaylandSession(session)
+                                                       ? platform::probeWaylandCompositor()
+                                                       : platform::WaylandCompositor{};
+    QByteArray displayPlatform = platform::chooseDisplayPlatform(session, compositor).toLatin1();
+    char platformOption[] = "-platform";
+    std::vector<char*> arguments(argv, argv + argc);
+    if (!displayPlatform.isEmpty())
+        arguments.insert(arguments.end(), {platformOption, displayPlatform.data()});
+    int argumentCount = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+
+    platform::Application application(argumentCount, arguments.data());
+    platform::setSelectionRule(
+        platform::selectionRule(QGuiApplication::platformName(), compositor));
     application.setWindowIcon(programIcon());
     // The desktop matches the windows to the menu entry by it.
     application.setDesktopFileName(QString::fromLatin1(facts::AppId));

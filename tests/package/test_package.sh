@@ -92,12 +92,15 @@ done
 outside=$(grep -v '^/usr/' "$work/contents" || true)
 [ -z "$outside" ] || fail "Dateien außerhalb von /usr: $outside"
 
-# The dependencies are dpkg-shlibdeps' work, with versions; the font is only recommended.
+# The dependencies are dpkg-shlibdeps' work, with versions, and Qt's Wayland platform; the font
+# is only recommended.
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libchm1 libstdc++6; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libchm1 libstdc++6 libwayland-client0; do
     echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -q "^$library (>= [^)]*)\$" ||
         fail "Depends nennt $library nicht mit Version: $depends"
 done
+echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -qx qt6-wayland ||
+    fail "Depends nennt qt6-wayland nicht: $depends"
 [ "$(dpkg-deb -f "$package" Recommends)" = fonts-wine ] ||
     fail "Recommends: $(dpkg-deb -f "$package" Recommends)"
 [ "$(dpkg-deb -f "$package" Version)" = "${version}-1" ] || fail "Version $(dpkg-deb -f "$package" Version)"

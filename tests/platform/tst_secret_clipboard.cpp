@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(platform::SelectionRule)
 
 namespace {
 
@@ -20,6 +24,14 @@ void copyElsewhere(const QString& text)
     clipboard()->setText(text);
 }
 
+QByteArray secretHint()
+{
+    const QMimeData* data = clipboard()->mimeData();
+    return data ? data->data(QStringLiteral("x-kde-passwordManagerHint")) : QByteArray();
+}
+
+using platform::SelectionRule;
+
 } // namespace
 
 // A password on the clipboard: marked for clipboard managers, and taken off again, but never
@@ -30,6 +42,11 @@ class TestSecretClipboard : public QObject
 
 private slots:
     void init() { clipboard()->clear(); }
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+    }
 
     void theSecretIsMarkedForClipboardManagers()
     {
@@ -56,6 +73,54 @@ private slots:
         QCOMPARE(clipboard()->text(), QStringLiteral("geheim"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
         QVERIFY(!secret.holdsSecret());
+        // An empty text in its place, marked too, so that no history keeps an empty entry: a
+        // desktop that keeps a copy of the clipboard keeps the empty text, not the secret.
+        QCOMPARE(secretHint(), QByteArray("secret"));
+        QVERIFY(!secret.clearPending());
+    }
+
+    // The cases without an active window come first: offscreen, the application stays active
+    // once a window was activated.
+
+    // A text copied while the clear waits stays, and nothing is left waiting.
+    void aCopyWhileTheClearWaitsEndsIt()
+    {
+        platform::SecretClipboard secret(200ms, SelectionRule::WhileActive);
+        secret.copy(QStringLiteral("geheim"));
+        QTRY_VERIFY_WITH_TIMEOUT(secret.clearPending(), 1000);
+        copyElsewhere(QStringLiteral("später kopiert"));
+        QVERIFY(!secret.clearPending());
+        QCOMPARE(clipboard()->text(), QStringLiteral("später kopiert"));
+    }
+
+    // Where only an active window may change the clipboard, the secret stays while none is, the
+    // clear waits for the next activation, and the program is told meanwhile.
+    void theClearWaitsForAnActiveWindowWhereTheDesktopWantsOne()
+    {
+        platform::SecretClipboard secret(200ms, SelectionRule::WhileActive);
+        QSignalSpy pending(&secret, &platform::SecretClipboard::clearPendingChanged);
+        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
+        secret.copy(QStringLiteral("geheim"));
+        QTRY_VERIFY_WITH_TIMEOUT(secret.clearPending(), 1000);
+        QCOMPARE(pending, QList<QVariantList>{{true}});
+        QCOMPARE(clipboard()->text(), QStringLiteral("geheim"));
+        QCOMPARE(secretHint(), QByteArray("secret"));
+
+        activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
+        QVERIFY(!secret.clearPending());
+        QCOMPARE(pending, (QList<QVariantList>{{true}, {false}}));
+    }
+
+    // With a window active the clear need not wait.
+    void theClearWaitsOnlyWhileNoWindowIsActive()
+    {
+        activateWindow();
+        platform::SecretClipboard secret(200ms, SelectionRule::WhileActive);
+        QSignalSpy pending(&secret, &platform::SecretClipboard::clearPendingChanged);
+        secret.copy(QStringLiteral("geheim"));
+        QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
+        QVERIFY(pending.isEmpty());
     }
 
     // A second copy starts the time anew.
@@ -98,6 +163,18 @@ private slots:
         qApp->exec();
         QCOMPARE(clipboard()->text(), QStringLiteral("bleibt"));
     }
+
+private:
+    void activateWindow()
+    {
+        m_window = new QWidget;
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    }
+
+    QWidget* m_window = nullptr;
 };
 
 QTEST_MAIN(TestSecretClipboard)

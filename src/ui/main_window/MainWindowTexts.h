@@ -45,6 +45,11 @@ inline QString limitMessage(int limit)
 }
 inline const QString HelpFileMissing = QStringLiteral("Hilfe-Datei nicht gefunden\r");
 
+// The status strip while a copied password could not be taken off the clipboard yet (the desktop
+// lets the program do it only while its window is active).
+inline const QString PasswordMayStillBeOnClipboard =
+    QStringLiteral("Das kopierte Passwort kann noch in der Zwischenablage sein.");
+
 // Show/hide toggle of the masked password field.
 inline const QString ShowPassword = QStringLiteral("Passwort anzeigen");
 inline const QString HidePassword = QStringLiteral("Passwort verbergen");

@@ -266,8 +266,10 @@ void TForm1::buildDesign()
     setTabOrders();
     makeAccessible(*this);
     bindShortcuts();
-    m_copiedPassword =
-        new platform::SecretClipboard(platform::SecretClipboard::DefaultLifetime, this);
+    m_copiedPassword = new platform::SecretClipboard(platform::SecretClipboard::DefaultLifetime,
+                                                     platform::selectionRuleInForce(), this);
+    connect(m_copiedPassword, &platform::SecretClipboard::clearPendingChanged, this,
+            &TForm1::showClipboardNote);
     alignBands();
 
     platform::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

@@ -121,8 +121,11 @@ private:
     void alignBands();
     void giveFocusToWindow();
     void togglePasswordVisibility();
+    void showClipboardNote(bool passwordMayBeLeft);
 
     bool m_runningMemo1Enter = false;
     // The copied password, taken off the clipboard again after a while.
     platform::SecretClipboard* m_copiedPassword = nullptr;
+    // The status strip's own text while it shows the note on the copied password instead.
+    QString m_statusText;
 };

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -58,6 +59,18 @@ void TForm1::SpeedButton3Click(QObject* /*Sender*/)
 void TForm1::SpeedButton4Click(QObject* /*Sender*/)
 {
     m_copiedPassword->copy(Edit1->text());
+}
+
+// While the copied password's time is up but the desktop has not let the program take it off the
+// clipboard yet, the status strip says so; then it shows its own text again.
+void TForm1::showClipboardNote(bool passwordMayBeLeft)
+{
+    if (passwordMayBeLeft) {
+        m_statusText = Panel4->text();
+        Panel4->setText(texts::PasswordMayStillBeOnClipboard);
+    } else {
+        Panel4->setText(m_statusText);
+    }
 }
 
 // The settings button: the settings window, with its style list, beside this one.

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QToolButton>
 
 #include "platform/Fonts.h"
+#include "platform/SecretClipboard.h"
 #include "platform/StyleManager.h"
 
 using platform::messages::Kind;
@@ -278,6 +280,24 @@ private slots:
         w.Edit1->setText(QStringLiteral("Kopie1"));
         f.click(w.SpeedButton4);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Kopie1"));
+    }
+
+    // While the copied password's time is up but the desktop has not let the program take it off
+    // the clipboard, the status strip says so; afterwards it shows its own text again.
+    void statusStripTellsOfAPasswordLeftOnTheClipboard()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        const QString ownText = w.Panel4->text();
+        auto* copiedPassword = w.findChild<platform::SecretClipboard*>();
+        QVERIFY(copiedPassword);
+        emit copiedPassword->clearPendingChanged(true);
+        QCOMPARE(w.Panel4->text(),
+                 QStringLiteral("Das kopierte Passwort kann noch in der Zwischenablage sein."));
+        emit copiedPassword->clearPendingChanged(false);
+        QCOMPARE(w.Panel4->text(), ownText);
+        QVERIFY(!ownText.isEmpty());
     }
 
     void fieldIsMaskedUntilTheToggleShowsIt()
