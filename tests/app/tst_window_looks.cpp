@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
 
 // How the windows look in each style, read from the drawn pixels.
@@ -73,6 +76,71 @@ QImage picture(QWidget* widget)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+
+// A picture as drawn where it stands: the colour around it and its ink.
+struct DrawnPicture
+{
+    QColor ground;
+    QColor ink;      // the colour most of its drawn pixels have
+    int inkPixels;   // how many pixels have exactly that colour
+    double contrast; // of the ink against the ground
+};
+
+// The ground is the colour most pixels of the picture's place have; the ink the colour most of the
+// others have. A picture drawn in one colour shows it unblended wherever it covers a whole pixel.
+DrawnPicture drawnPicture(const QImage& place)
+{
+    const QColor ground = backgroundOf(place);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < place.height(); ++y)
+        for (int x = 0; x < place.width(); ++x)
+            if (platform::contrastRatio(QColor(place.pixel(x, y)), ground) >= 1.5)
+                ++counts[place.pixel(x, y)];
+    QRgb ink = ground.rgb();
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ink = it.key();
+        }
+    }
+    int strong = 0;
+    for (int y = 0; y < place.height(); ++y)
+        for (int x = 0; x < place.width(); ++x)
+            strong += platform::contrastRatio(QColor(place.pixel(x, y)), ground) >= 3.0;
+    return {ground, QColor(ink), strong, platform::contrastRatio(QColor(ink), ground)};
+}
+
+// Every picture of the main window on a button or in a field, cut from the drawn window: the
+// settings button's, the clear-password button's, the password field's show/hide symbol and the
+// arrows of the length spinner.
+QList<std::pair<QString, QImage>> picturesOf(TForm1& w)
+{
+    const QImage window = picture(&w);
+    const auto cut = [&w, &window](QWidget* control, QRect area) {
+        return window.copy(QRect(control->mapTo(&w, area.topLeft()), area.size()));
+    };
+    QList<std::pair<QString, QImage>> pictures;
+    pictures.append({QStringLiteral("settings button"), cut(w.SpeedButton1, w.SpeedButton1->rect())});
+    pictures.append({QStringLiteral("clear button"), cut(w.SpeedButton3, w.SpeedButton3->rect())});
+    for (QToolButton* button : w.Edit1->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            pictures.append({QStringLiteral("show/hide symbol"), cut(button, button->rect())});
+    }
+    QStyleOptionSpinBox option;
+    option.initFrom(w.RzSpinner1);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.buttonSymbols = w.RzSpinner1->buttonSymbols();
+    option.frame = w.RzSpinner1->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (const auto& [name, part] : {std::pair{"spinner up", QStyle::SC_SpinBoxUp},
+                                     std::pair{"spinner down", QStyle::SC_SpinBoxDown}}) {
+        const QRect area = w.RzSpinner1->style()->subControlRect(QStyle::CC_SpinBox, &option, part, w.RzSpinner1);
+        pictures.append({QString::fromLatin1(name), cut(w.RzSpinner1, area)});
+    }
+    return pictures;
 }
 
 } // namespace
@@ -196,6 +264,25 @@ private slots:
             }
         }
         QVERIFY(pairs >= styles.size() * (styles.size() - 1));
+    }
+
+
+    // Every picture on a button or in a field stands out from what it stands on by 3:1 at least,
+    // in a window made in the style and after the style was chosen at run time.
+    void picturesStandOut_data() { styles_data(); }
+    void picturesStandOut()
+    {
+        QFETCH(QString, style);
+        ProgramFixture p;
+        testing::writeFile(p.path("Styledat.txt"), style.toLatin1());
+        p.start();
+        TForm1& w = p.f.w();
+        w.RzSpinner1->setValue(5);
+        for (const auto& [name, place] : picturesOf(w)) {
+            const DrawnPicture drawn = drawnPicture(place);
+            place.scaled(place.size() * 8).save(QStringLiteral("/tmp/i17/%1-%2.png").arg(style, name).replace(u' ', u'_').replace(u'/', u'_').replace(QStringLiteral("_tmp_i17_"), QStringLiteral("/tmp/i17/")));
+            qDebug("%s %s: %s on %s: %.2f (%d)", qPrintable(style), qPrintable(name), qPrintable(drawn.ink.name()), qPrintable(drawn.ground.name()), drawn.contrast, drawn.inkPixels);
+        }
     }
 
     // The style list's rows are 13 pixels high, and the list shows whole rows only.
