@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/StyleManager.h"
 
+#include <QAction>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -78,39 +79,26 @@ QImage picture(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-
-// A picture as drawn where it stands: the colour around it and its ink.
+// A picture as drawn where it stands: the colour around it (the colour most pixels of its place
+// have), and how many of its pixels stand out from that colour at all (by 1.5:1) and by 3:1.
 struct DrawnPicture
 {
     QColor ground;
-    QColor ink;      // the colour most of its drawn pixels have
-    int inkPixels;   // how many pixels have exactly that colour
-    double contrast; // of the ink against the ground
+    int drawn = 0;
+    int clear = 0;
 };
 
-// The ground is the colour most pixels of the picture's place have; the ink the colour most of the
-// others have. A picture drawn in one colour shows it unblended wherever it covers a whole pixel.
 DrawnPicture drawnPicture(const QImage& place)
 {
-    const QColor ground = backgroundOf(place);
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < place.height(); ++y)
-        for (int x = 0; x < place.width(); ++x)
-            if (platform::contrastRatio(QColor(place.pixel(x, y)), ground) >= 1.5)
-                ++counts[place.pixel(x, y)];
-    QRgb ink = ground.rgb();
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            ink = it.key();
+    DrawnPicture picture{backgroundOf(place)};
+    for (int y = 0; y < place.height(); ++y) {
+        for (int x = 0; x < place.width(); ++x) {
+            const double ratio = platform::contrastRatio(QColor(place.pixel(x, y)), picture.ground);
+            picture.drawn += ratio >= 1.5 ? 1 : 0;
+            picture.clear += ratio >= platform::PictureContrast ? 1 : 0;
         }
     }
-    int strong = 0;
-    for (int y = 0; y < place.height(); ++y)
-        for (int x = 0; x < place.width(); ++x)
-            strong += platform::contrastRatio(QColor(place.pixel(x, y)), ground) >= 3.0;
-    return {ground, QColor(ink), strong, platform::contrastRatio(QColor(ink), ground)};
+    return picture;
 }
 
 // Every picture of the main window on a button or in a field, cut from the drawn window: the
@@ -123,7 +111,8 @@ QList<std::pair<QString, QImage>> picturesOf(TForm1& w)
         return window.copy(QRect(control->mapTo(&w, area.topLeft()), area.size()));
     };
     QList<std::pair<QString, QImage>> pictures;
-    pictures.append({QStringLiteral("settings button"), cut(w.SpeedButton1, w.SpeedButton1->rect())});
+    pictures.append(
+        {QStringLiteral("settings button"), cut(w.SpeedButton1, w.SpeedButton1->rect())});
     pictures.append({QStringLiteral("clear button"), cut(w.SpeedButton3, w.SpeedButton3->rect())});
     for (QToolButton* button : w.Edit1->findChildren<QToolButton*>()) {
         if (button->isVisible())
@@ -131,16 +120,31 @@ QList<std::pair<QString, QImage>> picturesOf(TForm1& w)
     }
     QStyleOptionSpinBox option;
     option.initFrom(w.RzSpinner1);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-    option.buttonSymbols = w.RzSpinner1->buttonSymbols();
     option.frame = w.RzSpinner1->hasFrame();
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    for (const auto& [name, part] : {std::pair{"spinner up", QStyle::SC_SpinBoxUp},
-                                     std::pair{"spinner down", QStyle::SC_SpinBoxDown}}) {
-        const QRect area = w.RzSpinner1->style()->subControlRect(QStyle::CC_SpinBox, &option, part, w.RzSpinner1);
-        pictures.append({QString::fromLatin1(name), cut(w.RzSpinner1, area)});
+    for (const auto& [name, part] :
+         {std::pair{QStringLiteral("spinner up"), QStyle::SC_SpinBoxUp},
+          std::pair{QStringLiteral("spinner down"), QStyle::SC_SpinBoxDown}}) {
+        const QRect arrow =
+            w.RzSpinner1->style()->subControlRect(QStyle::CC_SpinBox, &option, part, w.RzSpinner1);
+        pictures.append({name, cut(w.RzSpinner1, arrow)});
     }
     return pictures;
+}
+
+// Which pictures of the window do not stand out by 3:1: a picture stands out when a third of its
+// pixels at least, and eight at least, do; the rest are the soft edges of its strokes.
+QString unclearPictures(TForm1& w, const QString& context = {})
+{
+    QString faults;
+    for (const auto& [name, place] : picturesOf(w)) {
+        const DrawnPicture drawn = drawnPicture(place);
+        if (drawn.clear < 8 || drawn.clear * 3 < drawn.drawn)
+            faults += QStringLiteral("%1%2 on %3: %4 of %5 pixels at 3:1\n")
+                          .arg(context, name, drawn.ground.name())
+                          .arg(drawn.clear)
+                          .arg(drawn.drawn);
+    }
+    return faults;
 }
 
 } // namespace
@@ -266,9 +270,8 @@ private slots:
         QVERIFY(pairs >= styles.size() * (styles.size() - 1));
     }
 
-
-    // Every picture on a button or in a field stands out from what it stands on by 3:1 at least,
-    // in a window made in the style and after the style was chosen at run time.
+    // Every picture on a button or in a field stands out from what it stands on by 3:1, in a
+    // window made in the style: the open and the struck-through eye alike.
     void picturesStandOut_data() { styles_data(); }
     void picturesStandOut()
     {
@@ -277,12 +280,28 @@ private slots:
         testing::writeFile(p.path("Styledat.txt"), style.toLatin1());
         p.start();
         TForm1& w = p.f.w();
+        w.RzSpinner1->setValue(5); // both arrows of the spinner can be pressed
+        QString faults = unclearPictures(w);
+        w.Edit1->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
+        faults += unclearPictures(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The pictures follow a style chosen at run time: every style is reached from another one.
+    void picturesFollowAStyleChosenAtRunTime()
+    {
+        const QStringList styles = allStyles();
+        ProgramFixture p;
+        testing::writeFile(p.path("Styledat.txt"), styles.back().toLatin1());
+        p.start();
+        TForm1& w = p.f.w();
         w.RzSpinner1->setValue(5);
-        for (const auto& [name, place] : picturesOf(w)) {
-            const DrawnPicture drawn = drawnPicture(place);
-            place.scaled(place.size() * 8).save(QStringLiteral("/tmp/i17/%1-%2.png").arg(style, name).replace(u' ', u'_').replace(u'/', u'_').replace(QStringLiteral("_tmp_i17_"), QStringLiteral("/tmp/i17/")));
-            qDebug("%s %s: %s on %s: %.2f (%d)", qPrintable(style), qPrintable(name), qPrintable(drawn.ink.name()), qPrintable(drawn.ground.name()), drawn.contrast, drawn.inkPixels);
+        QString faults;
+        for (const QString& style : styles) {
+            platform::setStyle(style);
+            faults += unclearPictures(w, style + QStringLiteral(": "));
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // The style list's rows are 13 pixels high, and the list shows whole rows only.

@@ -164,6 +164,35 @@ class Display:
         except Timeout:
             return ""
 
+    def primary(self):
+        """The X11 primary selection: what a middle click pastes."""
+        result = self.query("xclip", "-selection", "primary", "-o", "-t", "UTF8_STRING")
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    def set_primary(self, text):
+        """Selects text as another program does; xclip holds the selection until replaced."""
+        process = subprocess.Popen(["xclip", "-selection", "primary", "-i", "-quiet"],
+                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        process.stdin.write(text.encode("utf-8"))
+        process.stdin.close()
+        self.processes.append(process)
+        wait_for(lambda: self.primary() == text, what="the primary selection")
+
+    def field_text(self, marker="vorher ausgewählt"):
+        """The text of the focused one-line field, read as a user reads it: selected from the end
+        to the start (which puts it into the primary selection, for a field that shows its text),
+        then the caret back at the end. "" for an empty field."""
+        self.set_primary(marker)
+        self.key("End", "shift+Home")
+        try:
+            return wait_for(lambda: self.primary() != marker and [self.primary()], 2.0,
+                            "a selection")[0]
+        except Timeout:
+            return ""
+        finally:
+            self.key("End")
+
     def screenshot(self, path):
         self.query("import", "-window", "root", path)
 
@@ -221,8 +250,8 @@ class Program:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def click(self, x, y):
-        self.display.click(self.window, x, y)
+    def click(self, x, y, button=1):
+        self.display.click(self.window, x, y, button)
 
     def width(self):
         return self.display.geometry(self.window)[2]
