@@ -65,9 +65,9 @@ class Display:
         wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), what="the window manager")
         time.sleep(0.3)
 
-    def spawn(self, argv, stderr_to=subprocess.DEVNULL, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=stderr_to, **kwargs)
+    def spawn(self, argv, stderr_to=subprocess.DEVNULL, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=dict(self.env, **(env or {})),
+                                   stdout=subprocess.DEVNULL, stderr=stderr_to, **kwargs)
         self.processes.append(process)
         return process
 
@@ -112,6 +112,15 @@ class Display:
             values[key] = value.strip()
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
+
+    def frame(self, window):
+        """The window with the frame the window manager put around it: left, top, width,
+        height on the screen."""
+        left, top, width, height = self.geometry(window)
+        extents = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").partition("=")[2]
+        frame_left, frame_right, frame_top, frame_bottom = (int(v) for v in extents.split(","))
+        return (left - frame_left, top - frame_top, width + frame_left + frame_right,
+                height + frame_top + frame_bottom)
 
     def activate(self, window):
         self.run("xdotool", "windowactivate", "--sync", str(window))
@@ -200,7 +209,7 @@ class Display:
 class Program:
     """The built program, started from a temporary program folder of its own."""
 
-    def __init__(self, display, files=None, updater=None):
+    def __init__(self, display, files=None, updater=None, env=None):
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
         os.chmod(self.folder, 0o755)
@@ -215,7 +224,7 @@ class Program:
             os.chmod(self.path("Update.Exe"), 0o755)
         self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
         self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
-                                     stderr_to=self.log)
+                                     stderr_to=self.log, env=env)
         try:
             self.window = self.shown_window()
         except Timeout as error:
