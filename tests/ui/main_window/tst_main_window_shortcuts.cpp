@@ -120,7 +120,7 @@ private slots:
             QCOMPARE(p.f.messages().messages().size(), 0);
             QVERIFY(r_taste != 3);
         };
-        p.f.perform("new enc");
+        p.f.perform(QStringLiteral("new enc"));
         fullField();
         press(keys::ShowPassword);
         QCOMPARE(w.Edit1->echoMode(), QLineEdit::Normal);
@@ -141,7 +141,7 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        p.f.perform("new dec");
+        p.f.perform(QStringLiteral("new dec"));
         fullField();
         press(keys::CopyPassword);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ab"));
