@@ -11,6 +11,18 @@
 namespace platform {
 namespace {
 
+// The colour a picture takes with these colours, in this mode.
+QColor inkOf(const QPalette& colours, Ground ground, const QColor& designed, QIcon::Mode mode)
+{
+    const auto [background, text] = ground == Ground::Window
+                                        ? std::pair{QPalette::Window, QPalette::WindowText}
+                                        : std::pair{QPalette::Base, QPalette::Text};
+    if (mode == QIcon::Disabled)
+        return colours.color(QPalette::Disabled, text);
+    return firstReadable(colours.color(QPalette::Active, background),
+                         {designed, colours.color(QPalette::Active, text)}, PictureContrast);
+}
+
 class InkEngine : public QIconEngine
 {
 public:
@@ -53,17 +65,6 @@ private:
 QIcon inkPicture(int designSize, const QColor& designed, Ground ground, InkDrawing draw)
 {
     return QIcon(new InkEngine(designSize, designed, ground, std::move(draw)));
-}
-
-QColor inkOf(const QPalette& colours, Ground ground, const QColor& designed, QIcon::Mode mode)
-{
-    const auto [background, text] = ground == Ground::Window
-                                        ? std::pair{QPalette::Window, QPalette::WindowText}
-                                        : std::pair{QPalette::Base, QPalette::Text};
-    if (mode == QIcon::Disabled)
-        return colours.color(QPalette::Disabled, text);
-    return firstReadable(colours.color(QPalette::Active, background),
-                         {designed, colours.color(QPalette::Active, text)}, PictureContrast);
 }
 
 } // namespace platform

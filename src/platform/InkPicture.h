@@ -4,7 +4,6 @@
 #include <functional>
 
 class QPainter;
-class QPalette;
 
 namespace platform {
 
@@ -20,8 +19,5 @@ using InkDrawing = std::function<void(QPainter& painter, const QColor& ink)>;
 // the ground by 3:1, else the text colour of that ground. Disabled, it takes the disabled text
 // colour. It is drawn at the size asked for, sharp at any scale.
 QIcon inkPicture(int designSize, const QColor& designed, Ground ground, InkDrawing draw);
-
-// The colour such a picture takes with these colours, in this mode.
-QColor inkOf(const QPalette& colours, Ground ground, const QColor& designed, QIcon::Mode mode);
 
 } // namespace platform

@@ -17,8 +17,9 @@ class Placement(X11TestCase):
         self.assertGreaterEqual(top, 0)
         for start, size, screen in ((left, width, SCREEN[0]), (top, height, SCREEN[1])):
             if size <= screen:
-                # Centred on its client area: the frame adds at most a title bar's height.
-                self.assertLessEqual(abs(start + size / 2 - screen / 2), 40, (left, top, width, height))
+                # Centred by its client area: the frame adds a title bar's height.
+                self.assertLessEqual(abs(start + size / 2 - screen / 2), 30,
+                                     (left, top, width, height))
             else:
                 self.assertEqual(start, 0, (left, top, width, height))
         return left, top, width, height
@@ -36,7 +37,7 @@ class Placement(X11TestCase):
 
     def test_at_double_scale_the_title_bar_stays_on_the_screen(self):
         _, height = self.check_both_windows(2)
-        self.assertGreater(height, SCREEN[1])  # the main window is higher than the screen
+        self.assertGreater(height, SCREEN[1])  # the case at hand: higher than the screen
 
 
 if __name__ == "__main__":
