@@ -33,8 +33,8 @@ QString typedCharacters(const QKeyEvent& event)
     const QString text = event.text();
     if (!control)
         return text;
-    // X11 and Wayland hand over Ctrl+V as character 22; a test or another platform may hand over
-    // the letter, or nothing: the key tells the character then.
+    // Ctrl with a letter types the letter's control character (Ctrl+V: 22). Platforms hand such a
+    // key over with that character, with the letter or, as X11 does, with no text: the key tells.
     if (text.size() == 1 && isControlCharacter(text.front().unicode()))
         return text;
     const int key = event.key();

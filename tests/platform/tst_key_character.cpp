@@ -35,12 +35,13 @@ private slots:
             << int(Qt::Key_Enter) << "\r" << int(Qt::KeypadModifier) << "\r";
         QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "\x1b";
         QTest::newRow("control character") << int(Qt::Key_unknown) << "\x05" << none << "\x05";
-        // Ctrl with a letter types its control character, whichever text comes with the key.
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "\x16" << ctrl << "\x16";
+        // Ctrl with a letter types its control character, whichever text comes with the key (X11
+        // gives none).
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "" << ctrl << "\x16";
+        QTest::newRow("Ctrl+V with its character") << int(Qt::Key_V) << "\x16" << ctrl << "\x16";
         QTest::newRow("Ctrl+V with its letter") << int(Qt::Key_V) << "v" << ctrl << "\x16";
-        QTest::newRow("Ctrl+V without text") << int(Qt::Key_V) << "" << ctrl << "\x16";
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "\x01" << ctrl << "\x01";
-        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << "\x1a" << (ctrl | shift) << "\x1a";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "" << ctrl << "\x01";
+        QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << "" << (ctrl | shift) << "\x1a";
         QTest::newRow("Ctrl+[") << int(Qt::Key_BracketLeft) << "" << ctrl << "\x1b";
         // Keys that edit, move or command.
         QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << "";

@@ -159,7 +159,7 @@ private slots:
         QTest::newRow("a letter") << int(Qt::Key_X) << "x" << none << "abc" << 1;
         // Ctrl with a letter types a control character: refused as every other one.
         const int ctrl = Qt::ControlModifier;
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "\x16" << ctrl << "abc" << 1;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "" << ctrl << "abc" << 1;
         QTest::newRow("Ctrl+V as a test sends it") << int(Qt::Key_V) << "v" << ctrl << "abc" << 1;
         QTest::newRow("Meta+ä") << int(Qt::Key_Adiaeresis) << "ä" << int(Qt::MetaModifier) << "abc"
                                 << 1;
@@ -231,9 +231,8 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("vorher"));
         f.messages().clear();
         r_taste = 0;
-        // As X11 sends it: the key's control character as its text.
-        const QString text(QChar(char16_t(key & 0x1F)));
-        QTest::sendKeyEvent(QTest::Click, w.Edit1, Qt::Key(key), text,
+        // As X11 sends it: without text.
+        QTest::sendKeyEvent(QTest::Click, w.Edit1, Qt::Key(key), QString(),
                             Qt::KeyboardModifiers(modifiers));
         QCOMPARE(w.Edit1->text(), QStringLiteral("abc"));
         QCOMPARE(w.Edit1->selectedText(), QStringLiteral("ab"));
