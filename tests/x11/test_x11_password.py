@@ -70,13 +70,14 @@ class PasswordField(X11TestCase):
         self.assertEqual(self.field_text(), "xZ1q")
 
     # German dead keys and the compose key make characters the keyboard composes: each goes
-    # through the key filter as a typed one does.
+    # through the key filter as a typed one does, as do the AltGr characters beside them.
     COMPOSED = (("dead_acute", "e"), ("dead_circumflex", "a"), ("dead_grave", "a"),
                 ("dead_circumflex", "space"), ("dead_acute", "space"), ("Multi_key", "a", "e"),
-                ("dead_acute", "dead_acute"), ("EuroSign",), ("bar",))
+                ("dead_acute", "dead_acute"))
+    ALTGR = (("EuroSign",), ("bar",), ("mu",), ("twosuperior",), ("braceleft",))
 
     def test_composed_characters_meet_the_key_filter(self):
-        for keys in self.COMPOSED:
+        for keys in self.COMPOSED + self.ALTGR:
             with self.subTest(keys=keys):
                 self.display.key(*keys)
                 self.assertEqual(self.field_text(), "")
