@@ -4,13 +4,13 @@
 #include "platform/Application.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/Fonts.h"
+#include "platform/WindowPlacement.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QDirIterator>
 #include <QIcon>
-#include <QScreen>
 #include <vector>
 
 namespace {
@@ -63,8 +63,7 @@ int main(int argc, char** argv)
     TForm2 settingsWindow;
     const WindowWiring wiring(mainWindow, settingsWindow);
 
-    if (const QScreen* screen = mainWindow.screen())
-        mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
+    platform::placeCentred(mainWindow);
     mainWindow.show();
     return application.exec();
 }

@@ -22,4 +22,21 @@ double contrastRatio(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor firstReadable(const QColor& background, std::initializer_list<QColor> candidates,
+                     double contrast)
+{
+    QColor nearest;
+    double best = 0.0;
+    for (const QColor& candidate : candidates) {
+        const double ratio = contrastRatio(candidate, background);
+        if (ratio >= contrast)
+            return candidate;
+        if (ratio > best) {
+            best = ratio;
+            nearest = candidate;
+        }
+    }
+    return nearest;
+}
+
 } // namespace platform

@@ -3,33 +3,44 @@
 #include <QKeyEvent>
 
 namespace platform {
+namespace {
 
-std::optional<char16_t> typedCharacter(const QKeyEvent& event)
+constexpr bool isControlCharacter(char16_t c)
 {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return std::nullopt;
+    return c >= 1 && c <= 31;
+}
+
+} // namespace
+
+QString typedCharacters(const QKeyEvent& event)
+{
+    const bool control = event.modifiers() & Qt::ControlModifier;
     switch (event.key()) {
     case Qt::Key_Backspace:
-        return u'\b';
+        return control ? QString() : QStringLiteral("\b");
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return u'\r';
+        return QStringLiteral("\r");
     case Qt::Key_Escape:
-        return u'\x1b';
+        return QStringLiteral("\x1b");
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return std::nullopt;
+    case Qt::Key_Delete:
+        return {};
     default:
         break;
     }
     const QString text = event.text();
-    if (text.isEmpty())
-        return std::nullopt;
-    const char16_t first = text.front().unicode();
-    // Any other control character comes from a key that edits or moves, never one that types.
-    if (first < 0x20 || first == 0x7F)
-        return std::nullopt;
-    return first;
+    if (!control)
+        return text;
+    // Ctrl with a letter types the letter's control character (Ctrl+V: 22). Platforms hand such a
+    // key over with that character, with the letter or, as X11 does, with no text: the key tells.
+    if (text.size() == 1 && isControlCharacter(text.front().unicode()))
+        return text;
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Underscore)
+        return QString(QChar(char16_t(key & 0x1F)));
+    return {};
 }
 
 } // namespace platform

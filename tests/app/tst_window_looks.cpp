@@ -4,11 +4,15 @@
 #include "platform/Fonts.h"
 #include "platform/StyleManager.h"
 
+#include <QAction>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
 
 // How the windows look in each style, read from the drawn pixels.
@@ -73,6 +77,74 @@ QImage picture(QWidget* widget)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A picture as drawn where it stands: the colour around it (the colour most pixels of its place
+// have), and how many of its pixels stand out from that colour at all (by 1.5:1) and by 3:1.
+struct DrawnPicture
+{
+    QColor ground;
+    int drawn = 0;
+    int clear = 0;
+};
+
+DrawnPicture drawnPicture(const QImage& place)
+{
+    DrawnPicture picture{backgroundOf(place)};
+    for (int y = 0; y < place.height(); ++y) {
+        for (int x = 0; x < place.width(); ++x) {
+            const double ratio = platform::contrastRatio(QColor(place.pixel(x, y)), picture.ground);
+            picture.drawn += ratio >= 1.5 ? 1 : 0;
+            picture.clear += ratio >= platform::PictureContrast ? 1 : 0;
+        }
+    }
+    return picture;
+}
+
+// Every picture of the main window on a button or in a field, cut from the drawn window: the
+// settings button's, the clear-password button's, the password field's show/hide symbol and the
+// arrows of the length spinner.
+QList<std::pair<QString, QImage>> picturesOf(TForm1& w)
+{
+    const QImage window = picture(&w);
+    const auto cut = [&w, &window](QWidget* control, QRect area) {
+        return window.copy(QRect(control->mapTo(&w, area.topLeft()), area.size()));
+    };
+    QList<std::pair<QString, QImage>> pictures;
+    pictures.append(
+        {QStringLiteral("settings button"), cut(w.SpeedButton1, w.SpeedButton1->rect())});
+    pictures.append({QStringLiteral("clear button"), cut(w.SpeedButton3, w.SpeedButton3->rect())});
+    for (QToolButton* button : w.Edit1->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            pictures.append({QStringLiteral("show/hide symbol"), cut(button, button->rect())});
+    }
+    QStyleOptionSpinBox option;
+    option.initFrom(w.RzSpinner1);
+    option.frame = w.RzSpinner1->hasFrame();
+    for (const auto& [name, part] :
+         {std::pair{QStringLiteral("spinner up"), QStyle::SC_SpinBoxUp},
+          std::pair{QStringLiteral("spinner down"), QStyle::SC_SpinBoxDown}}) {
+        const QRect arrow =
+            w.RzSpinner1->style()->subControlRect(QStyle::CC_SpinBox, &option, part, w.RzSpinner1);
+        pictures.append({name, cut(w.RzSpinner1, arrow)});
+    }
+    return pictures;
+}
+
+// Which pictures of the window do not stand out by 3:1: a picture stands out when a third of its
+// pixels at least, and eight at least, do; the rest are the soft edges of its strokes.
+QString unclearPictures(TForm1& w, const QString& context = {})
+{
+    QString faults;
+    for (const auto& [name, place] : picturesOf(w)) {
+        const DrawnPicture drawn = drawnPicture(place);
+        if (drawn.clear < 8 || drawn.clear * 3 < drawn.drawn)
+            faults += QStringLiteral("%1%2 on %3: %4 of %5 pixels at 3:1\n")
+                          .arg(context, name, drawn.ground.name())
+                          .arg(drawn.clear)
+                          .arg(drawn.drawn);
+    }
+    return faults;
 }
 
 } // namespace
@@ -196,6 +268,40 @@ private slots:
             }
         }
         QVERIFY(pairs >= styles.size() * (styles.size() - 1));
+    }
+
+    // Every picture on a button or in a field stands out from what it stands on by 3:1, in a
+    // window made in the style: the open and the struck-through eye alike.
+    void picturesStandOut_data() { styles_data(); }
+    void picturesStandOut()
+    {
+        QFETCH(QString, style);
+        ProgramFixture p;
+        testing::writeFile(p.path("Styledat.txt"), style.toLatin1());
+        p.start();
+        TForm1& w = p.f.w();
+        w.RzSpinner1->setValue(5); // both arrows of the spinner can be pressed
+        QString faults = unclearPictures(w);
+        w.Edit1->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
+        faults += unclearPictures(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    }
+
+    // The pictures follow a style chosen at run time: every style is reached from another one.
+    void picturesFollowAStyleChosenAtRunTime()
+    {
+        const QStringList styles = allStyles();
+        ProgramFixture p;
+        testing::writeFile(p.path("Styledat.txt"), styles.back().toLatin1());
+        p.start();
+        TForm1& w = p.f.w();
+        w.RzSpinner1->setValue(5);
+        QString faults;
+        for (const QString& style : styles) {
+            platform::setStyle(style);
+            faults += unclearPictures(w, style + QStringLiteral(": "));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
     }
 
     // The style list's rows are 13 pixels high, and the list shows whole rows only.

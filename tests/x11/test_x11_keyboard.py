@@ -15,10 +15,6 @@ MARKER = "vorher auf der Zwischenablage"
 
 
 class Keyboard(X11TestCase):
-    def field_text(self):
-        """The password field's text, copied as a user copies it (the field must be shown)."""
-        return self.display.copied(["ctrl+a", "ctrl+c"])
-
     def test_a_session_without_a_pointer(self):
         program = self.start()
         self.display.key("Return")  # "Neu" has the focus at the start
@@ -52,20 +48,20 @@ class Keyboard(X11TestCase):
         program.click(*password_field(wide=True))
         self.display.key("ctrl+h")  # shown
         self.display.key("ctrl+g")  # "Zufallspasswort" is hidden in this mode: nothing
-        self.assertEqual(self.field_text(), "")
+        self.assertEqual(self.display.field_text(), "")
         self.display.type("Pw5")
         self.display.set_clipboard(MARKER)
         self.display.key("ctrl+shift+c")  # "Passw. kopieren"
         self.assertEventually(self.display.clipboard, "Pw5")
         self.display.key("ctrl+l")  # the clear button
-        self.assertEqual(self.field_text(), "")
+        self.assertEqual(self.display.field_text(), "")
 
         program.click(*neu(wide=True))
         self.display.key("shift+Tab", "shift+Tab", "Return")  # mode "Zerkrypten", narrow
         self.assertEventually(program.width, 410)
         self.display.key("shift+Tab", "shift+Tab")  # the password field
         self.display.key("ctrl+g")  # "Zufallspasswort": five characters
-        generated = self.field_text()
+        generated = self.display.field_text()
         self.assertEqual(len(generated), 5)
         self.display.set_clipboard(MARKER)
         self.display.key("ctrl+shift+c")  # "Passw. kopieren" is hidden in this mode: nothing

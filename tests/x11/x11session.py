@@ -65,9 +65,9 @@ class Display:
         wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), what="the window manager")
         time.sleep(0.3)
 
-    def spawn(self, argv, stderr_to=subprocess.DEVNULL, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=stderr_to, **kwargs)
+    def spawn(self, argv, stderr_to=subprocess.DEVNULL, env=None, **kwargs):
+        process = subprocess.Popen(argv, env=dict(self.env, **(env or {})),
+                                   stdout=subprocess.DEVNULL, stderr=stderr_to, **kwargs)
         self.processes.append(process)
         return process
 
@@ -112,6 +112,15 @@ class Display:
             values[key] = value.strip()
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
+
+    def frame(self, window):
+        """The window with the frame the window manager put around it: left, top, width,
+        height on the screen."""
+        left, top, width, height = self.geometry(window)
+        extents = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").partition("=")[2]
+        frame_left, frame_right, frame_top, frame_bottom = (int(v) for v in extents.split(","))
+        return (left - frame_left, top - frame_top, width + frame_left + frame_right,
+                height + frame_top + frame_bottom)
 
     def activate(self, window):
         self.run("xdotool", "windowactivate", "--sync", str(window))
@@ -164,6 +173,35 @@ class Display:
         except Timeout:
             return ""
 
+    def primary(self):
+        """The X11 primary selection: what a middle click pastes."""
+        result = self.query("xclip", "-selection", "primary", "-o", "-t", "UTF8_STRING")
+        return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+    def set_primary(self, text):
+        """Selects text as another program does; xclip holds the selection until replaced."""
+        process = subprocess.Popen(["xclip", "-selection", "primary", "-i", "-quiet"],
+                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        process.stdin.write(text.encode("utf-8"))
+        process.stdin.close()
+        self.processes.append(process)
+        wait_for(lambda: self.primary() == text, what="the primary selection")
+
+    def field_text(self, marker="vorher ausgewählt"):
+        """The text of the focused one-line field, read as a user reads it: selected from the end
+        to the start (which puts it into the primary selection, for a field that shows its text),
+        then the caret back at the end. "" for an empty field."""
+        self.set_primary(marker)
+        self.key("End", "shift+Home")
+        try:
+            return wait_for(lambda: self.primary() != marker and [self.primary()], 2.0,
+                            "a selection")[0]
+        except Timeout:
+            return ""
+        finally:
+            self.key("End")
+
     def screenshot(self, path):
         self.query("import", "-window", "root", path)
 
@@ -171,7 +209,7 @@ class Display:
 class Program:
     """The built program, started from a temporary program folder of its own."""
 
-    def __init__(self, display, files=None, updater=None):
+    def __init__(self, display, files=None, updater=None, env=None):
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
         os.chmod(self.folder, 0o755)
@@ -186,7 +224,7 @@ class Program:
             os.chmod(self.path("Update.Exe"), 0o755)
         self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
         self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
-                                     stderr_to=self.log)
+                                     stderr_to=self.log, env=env)
         try:
             self.window = self.shown_window()
         except Timeout as error:
@@ -221,8 +259,8 @@ class Program:
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def click(self, x, y):
-        self.display.click(self.window, x, y)
+    def click(self, x, y, button=1):
+        self.display.click(self.window, x, y, button)
 
     def width(self):
         return self.display.geometry(self.window)[2]

@@ -14,13 +14,10 @@ StyleLine::StyleLine(QWidget* parent) : QLabel(parent)
 
 QColor StyleLine::textColour() const
 {
-    const QColor background = palette().color(QPalette::Window);
-    for (const QColor& candidate :
-         {Navy, palette().color(QPalette::Link), palette().color(QPalette::WindowText)}) {
-        if (platform::contrastRatio(candidate, background) >= platform::ReadableContrast)
-            return candidate;
-    }
-    return palette().color(QPalette::WindowText);
+    return platform::firstReadable(
+        palette().color(QPalette::Window),
+        {Navy, palette().color(QPalette::Link), palette().color(QPalette::WindowText)},
+        platform::ReadableContrast);
 }
 
 // The text colour is chosen as it is drawn, never set into the palette: a colour set into a

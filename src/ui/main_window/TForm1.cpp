@@ -6,6 +6,7 @@
 #include "platform/KeyCharacter.h"
 #include "platform/PushButton.h"
 #include "platform/SecretClipboard.h"
+#include "platform/TypingFilter.h"
 #include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
@@ -286,7 +287,9 @@ void TForm1::buildDesign()
     platform::bindHandler(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     Memo1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
-    Edit1->installEventFilter(this);
+    // Every character typed into the password field, composed or from an input method too, meets
+    // the key filter first.
+    new platform::TypingFilter(Edit1, [this](char16_t& key) { Edit1KeyPress(Edit1, key); });
 }
 
 // The keyboard order: the top panel's controls, the two views, then the bottom row.
@@ -329,28 +332,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             Memo1Enter(Memo1);
     } else if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         Memo1Click(Memo1);
-    } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        // Only a key that types a character meets the key filter; editing keys, Tab and
-        // shortcuts such as Ctrl+V are the field's own.
-        const auto typed = platform::typedCharacter(*static_cast<QKeyEvent*>(event));
-        if (!typed)
-            return false;
-        char16_t character = *typed;
-        Edit1KeyPress(Edit1, character);
-        return character == 0; // a discarded character never reaches the field
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    if (const auto typed = platform::typedCharacter(*event)) {
-        char16_t character = *typed;
+    const QString typed = platform::typedCharacters(*event);
+    bool discarded = !typed.isEmpty();
+    for (const QChar c : typed) {
+        char16_t character = c.unicode();
         FormKeyPress(this, character);
-        if (character == 0) {
-            event->accept();
-            return;
-        }
+        discarded = discarded && character == 0;
+    }
+    if (discarded) {
+        event->accept();
+        return;
     }
     QWidget::keyPressEvent(event);
 }

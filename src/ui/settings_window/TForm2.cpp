@@ -7,6 +7,7 @@
 #include "platform/Shortcuts.h"
 #include "platform/StyleManager.h"
 #include "platform/UpdaterLaunch.h"
+#include "platform/WindowPlacement.h"
 #include "settings/SettingsFiles.h"
 
 #include <QEvent>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -175,10 +175,8 @@ void TForm2::addStyleNames(const QStringList& names)
 void TForm2::open()
 {
     addStyleNames(platform::styleNames());
-    if (!isVisible()) {
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
+    if (!isVisible())
+        platform::placeCentred(*this);
     show();
     raise();
     activateWindow();

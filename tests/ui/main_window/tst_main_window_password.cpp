@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include "platform/Fonts.h"
@@ -156,6 +159,17 @@ private slots:
         QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << none << "abc" << 1;
         QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << none << "abc" << 1;
         QTest::newRow("a letter") << int(Qt::Key_X) << "x" << none << "abc" << 1;
+        // Ctrl with a letter types a control character: refused as every other one.
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "" << ctrl << "abc" << 1;
+        QTest::newRow("Ctrl+V as a test sends it") << int(Qt::Key_V) << "v" << ctrl << "abc" << 1;
+        QTest::newRow("Meta+ä") << int(Qt::Key_Adiaeresis) << "ä" << int(Qt::MetaModifier) << "abc"
+                                << 1;
+        QTest::newRow("two characters in one key")
+            << int(Qt::Key_unknown) << "xy" << none << "abc" << 2;
+        // The field's own editing command: pasted as it is.
+        QTest::newRow("Shift+Insert")
+            << int(Qt::Key_Insert) << "" << int(Qt::ShiftModifier) << "a1234567890bc" << 0;
     }
     void keysAsTheKeyboardSendsThem()
     {
@@ -171,6 +185,7 @@ private slots:
         w.Edit1->setText(QStringLiteral("abc"));
         w.Edit1->setFocus();
         w.Edit1->setCursorPosition(1);
+        QApplication::clipboard()->setText(QStringLiteral("1234567890"));
         f.messages().clear();
         const auto mods = Qt::KeyboardModifiers(modifiers);
         QKeyEvent press(QEvent::KeyPress, key, mods, keyText);
@@ -179,6 +194,177 @@ private slots:
         QApplication::sendEvent(w.Edit1, &release);
         QCOMPARE(w.Edit1->text(), after);
         QCOMPARE(f.messages().messages().size(), limitMessages);
+    }
+
+    // A typed control character does nothing in the field: Ctrl+V pastes nothing, Ctrl+X and
+    // Ctrl+C take nothing, Ctrl+A selects nothing, Ctrl+Z undoes nothing. The key filter sees it,
+    // as every typed character, and refuses it without a message below the limit.
+    void typedControlCharactersDoNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl;
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl;
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl;
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl;
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl;
+        QTest::newRow("Ctrl+Shift+Z")
+            << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+K") << int(Qt::Key_K) << ctrl;
+        QTest::newRow("Ctrl+U") << int(Qt::Key_U) << ctrl;
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << ctrl;
+        QTest::newRow("Ctrl+M") << int(Qt::Key_M) << ctrl;
+    }
+    void typedControlCharactersDoNothing()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        w.RzSpinner1->setValue(10);
+        w.Edit1->findChild<QAction*>(QStringLiteral("passwordVisibilityToggle"))->trigger();
+        w.Edit1->setFocus();
+        w.Edit1->insert(QStringLiteral("ab")); // undoable, as typing is
+        w.Edit1->insert(QStringLiteral("c"));
+        w.Edit1->setSelection(0, 2);
+        QApplication::clipboard()->setText(QStringLiteral("vorher"));
+        f.messages().clear();
+        r_taste = 0;
+        // As X11 sends it: without text.
+        QTest::sendKeyEvent(QTest::Click, w.Edit1, Qt::Key(key), QString(),
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("abc"));
+        QCOMPARE(w.Edit1->selectedText(), QStringLiteral("ab"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("vorher"));
+        QCOMPARE(f.messages().messages().size(), 0);
+        QCOMPARE(r_taste, 4);
+    }
+
+    // Characters composed by the keyboard (dead keys, the compose key) and an input method's text
+    // arrive as a commit: each of its characters meets the key filter, with the same count and
+    // the same limit message as a typed one.
+    void inputMethodTextMeetsTheKeyFilter_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("limitMessages");
+        QTest::addColumn<int>("count"); // r_taste afterwards
+        QTest::newRow("dead acute, e") << 10 << "ab"
+                                       << "é"
+                                       << "ab" << 0 << 3;
+        QTest::newRow("dead circumflex, space") << 10 << "ab"
+                                                << "^"
+                                                << "ab" << 0 << 3;
+        QTest::newRow("dead acute, space") << 10 << "ab"
+                                           << "'"
+                                           << "ab" << 0 << 3;
+        QTest::newRow("compose a e") << 10 << ""
+                                     << "æ"
+                                     << "" << 0 << 1;
+        QTest::newRow("allowed characters") << 10 << "ab"
+                                            << "c9"
+                                            << "abc9" << 0 << 4;
+        QTest::newRow("mixed") << 10 << ""
+                               << "xé€y"
+                               << "xy" << 0 << 2;
+        QTest::newRow("up to the limit") << 3 << "a"
+                                         << "bcd"
+                                         << "abc" << 1 << 4;
+        QTest::newRow("full field") << 2 << "ab"
+                                    << "é"
+                                    << "ab" << 1 << 3;
+        QTest::newRow("beyond 16 bits") << 2 << "ab"
+                                        << "\U0001F600"
+                                        << "ab" << 1 << 3;
+    }
+    void inputMethodTextMeetsTheKeyFilter()
+    {
+        QFETCH(int, limit);
+        QFETCH(QString, before);
+        QFETCH(QString, commit);
+        QFETCH(QString, after);
+        QFETCH(int, limitMessages);
+        QFETCH(int, count);
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        w.RzSpinner1->setValue(limit);
+        w.Edit1->setText(before);
+        w.Edit1->setFocus();
+        f.messages().clear();
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(w.Edit1, &event);
+        QCOMPARE(w.Edit1->text(), after);
+        QCOMPARE(f.messages().messages().size(), limitMessages);
+        QCOMPARE(r_taste, count);
+    }
+
+    // An input method may replace text before the caret and go on composing: the replaced text
+    // goes, the committed character meets the key filter, and the composition shows without
+    // entering the field's text.
+    void inputMethodReplacementAndComposition()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        w.RzSpinner1->setValue(10);
+        w.Edit1->setText(QStringLiteral("abc"));
+        w.Edit1->setFocus();
+        const QList<QInputMethodEvent::Attribute> caret{
+            {QInputMethodEvent::Cursor, 1, 1, QVariant()}};
+        QInputMethodEvent replace(QStringLiteral("k"), caret);
+        replace.setCommitString(QStringLiteral("X"), -1, 1);
+        QApplication::sendEvent(w.Edit1, &replace);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("abX"));
+        QCOMPARE(w.Edit1->displayText().size(), 3); // the composition is no text of the field
+        QInputMethodEvent refused(QString(), {});
+        refused.setCommitString(QStringLiteral("ü"), -1, 1);
+        QApplication::sendEvent(w.Edit1, &refused);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("ab"));
+        QCOMPARE(f.messages().messages().size(), 1); // the start-up warning only
+    }
+
+    // The field's context menu is in German and names no keys (Ctrl+V does nothing here). Its
+    // "Einfügen" pastes without the key filter and without the limit; the runs carry the first
+    // ten characters of such a password.
+    void contextMenuPastesUnfiltered()
+    {
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        w.RzSpinner1->setValue(4);
+        const QString received = QStringLiteral("ab cd äöü 1234567890XYZ");
+        QApplication::clipboard()->setText(received);
+        f.messages().clear();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                w.Edit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Edit1, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList entries;
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                entries.append(action->text());
+            if (action->text() == u"&Einfügen")
+                paste = action;
+        }
+        QCOMPARE(entries,
+                 QStringList({QStringLiteral("&Rückgängig"), QStringLiteral("&Wiederherstellen"),
+                              QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
+                              QStringLiteral("&Einfügen"), QStringLiteral("&Löschen"),
+                              QStringLiteral("Alles &markieren")}));
+        QVERIFY(paste && paste->isEnabled());
+        paste->trigger();
+        menu->close();
+        QCOMPARE(w.Edit1->text(), received);
+        QCOMPARE(f.messages().messages().size(), 0);
     }
 
     // Ten masked characters and an ordinary ten-character password fit the field whole; its text

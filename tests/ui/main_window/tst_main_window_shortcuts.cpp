@@ -105,22 +105,53 @@ private slots:
         QVERIFY(p.settings->isVisible());
     }
 
-    // In the password field a shortcut types nothing: no character, no limit message.
+    // In the password field a shortcut types nothing: it never meets the key filter, so brings
+    // no character and no limit message, even in a full field; and it does what it does anywhere.
     void shortcutsTypeNothingIntoThePasswordField()
     {
         ProgramFixture p;
         p.start();
         TForm1& w = p.f.w();
+        const auto fullField = [&] {
+            w.RzSpinner1->setValue(2);
+            w.Edit1->setText(QStringLiteral("ab"));
+            w.Edit1->setFocus();
+            p.f.messages().clear();
+            r_taste = -1; // what the key filter would overwrite
+        };
+        const auto untyped = [&] {
+            QCOMPARE(p.f.messages().messages().size(), 0);
+            QVERIFY(r_taste != 3);
+        };
         p.f.perform(QStringLiteral("new enc"));
-        w.RzSpinner1->setValue(2);
-        w.Edit1->setFocus();
-        QTest::keyClicks(w.Edit1, QStringLiteral("ab"));
-        p.f.messages().clear();
-        for (const QKeySequence& shortcut :
-             {keys::ShowPassword, keys::ShowPassword, keys::CopyPassword, keys::Settings})
-            press(shortcut);
-        QCOMPARE(w.Edit1->text(), QStringLiteral("ab"));
-        QCOMPARE(p.f.messages().messages().size(), 0);
+        fullField();
+        press(keys::ShowPassword);
+        QCOMPARE(w.Edit1->echoMode(), QLineEdit::Normal);
+        untyped();
+        press(keys::RandomPassword);
+        QCOMPARE(w.Edit1->text().size(), 2);
+        QVERIFY(w.Edit1->text() != u"ab");
+        untyped();
+        fullField();
+        press(keys::ClearPassword);
+        QCOMPARE(w.Edit1->text(), QString());
+        untyped();
+        fullField();
+        press(keys::Settings);
+        QVERIFY(p.settings->isVisible());
+        untyped();
+        p.settings->close();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        p.f.perform(QStringLiteral("new dec"));
+        fullField();
+        press(keys::CopyPassword);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ab"));
+        untyped();
+        press(keys::Quit);
+        QVERIFY(!w.isVisible());
+        untyped();
     }
 
     // While a message box is open, the window behind it takes no shortcut.

@@ -1,0 +1,87 @@
+"""The pictures of the main window as the X server shows them: each stands out from what it
+stands on, in a dark and a light style and after a style is chosen at run time."""
+
+import unittest
+
+from x11session import X11TestCase, file_content
+
+# Where the pictures stand at the start, in the main window's client area: left, top, width, height.
+PICTURES = {"settings button": (355, 58, 40, 25), "clear button": (371, 118, 23, 22),
+            "show/hide symbol": (249, 120, 22, 18)}
+SETTINGS = "Einstellungen"
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def pixels(ppm):
+    """The pixels of a binary PPM image (as ImageMagick writes it), row by row."""
+    fields = []
+    position = 0
+    while len(fields) < 4:  # magic number, width, height, maximum value
+        while ppm[position:position + 1].isspace():
+            position += 1
+        end = position
+        while not ppm[end:end + 1].isspace():
+            end += 1
+        fields.append(ppm[position:end])
+        position = end
+    data = ppm[position + 1:]
+    assert fields[0] == b"P6" and fields[3] == b"255", fields
+    return [tuple(data[i:i + 3]) for i in range(0, int(fields[1]) * int(fields[2]) * 3, 3)]
+
+
+class Pictures(X11TestCase):
+    def unclear_pictures(self, program, context):
+        """The pictures that do not stand out by 3:1: as in the offscreen test, a picture stands
+        out when at least a third of the pixels that differ from its ground, and eight at
+        least, do."""
+        left, top, _, _ = self.display.geometry(program.window)
+        faults = []
+        for name, (x, y, width, height) in PICTURES.items():
+            ppm = self.display.query("import", "-window", "root", "-crop",
+                                     f"{width}x{height}+{left + x}+{top + y}", "-depth", "8",
+                                     "ppm:-").stdout
+            shown = pixels(ppm)
+            ground = max(set(shown), key=shown.count)
+            ratios = [contrast(pixel, ground) for pixel in shown]
+            drawn = sum(ratio >= 1.5 for ratio in ratios)
+            clear = sum(ratio >= 3 for ratio in ratios)
+            if clear < 8 or clear * 3 < drawn:
+                faults.append(f"{context}, {name}: {clear} of {drawn} pixels at 3:1 on {ground}")
+        return faults
+
+    def choose_style(self, program, name):
+        self.display.key("ctrl+comma")
+        self.display.window(SETTINGS)
+        self.display.settle(0.3)
+        self.display.type(name)  # the list finds the style by its name and applies it
+        self.assertEventually(lambda: file_content(program.path("Styledat.txt")), name.encode())
+        self.display.key("Escape")
+        self.assertEventually(lambda: bool(self.display.windows(SETTINGS)), False)
+        self.display.activate(program.window)
+        self.display.settle(0.3)
+
+    def test_pictures_stand_out_in_every_kind_of_style(self):
+        program = self.start(files={"Styledat.txt": b"Slate Classico"})
+        faults = self.unclear_pictures(program, "Slate Classico")
+        self.display.key("ctrl+h")  # the struck-through eye
+        faults += self.unclear_pictures(program, "Slate Classico, password shown")
+        for style in ("Obsidian", "Lavender Classico", "Golden Graphite"):
+            self.choose_style(program, style)
+            faults += self.unclear_pictures(program, style)
+        self.assertEqual(faults, [])
+
+
+if __name__ == "__main__":
+    unittest.main()
