@@ -29,7 +29,7 @@ void encodeInto(std::u16string_view text, const char16_t* symbols, const StreamK
 // alphabet that they are looked up by a search, and only when the alphabet has any.
 struct SymbolValues
 {
-    const std::array<std::uint8_t, 256>& table;
+    const std::uint8_t* table;    // 256 entries
     std::u16string_view alphabet; // its first 65 characters
     bool hasWide;
 
@@ -46,22 +46,25 @@ struct SymbolValues
     }
 };
 
-// Fills `table` for the alphabet's first 65 characters; returns whether any lies above U+00FF.
-// DecodeString builds the table for every line, so the common case goes without a branch.
-bool fillValues(std::u16string_view alphabet, std::array<std::uint8_t, 256>& table)
+// Fills the zeroed `table` for the alphabet's first 65 characters; returns whether any lies above
+// U+00FF.
+bool fillValues(std::u16string_view alphabet, std::uint8_t* table)
 {
-    table.fill(0);
     char16_t all = 0;
     for (const char16_t c : alphabet)
         all |= c;
-    const bool hasWide = all > 0xFF;
-    // Backwards, so that the first occurrence of a character is the one that stays.
-    for (std::size_t i = alphabet.size(); i-- > 0;) {
-        const char16_t c = alphabet[i];
-        if (!hasWide || c <= 0xFF)
-            table[c] = static_cast<std::uint8_t>(i);
+    // Backwards, so that the first occurrence of a character is the one that stays. DecodeString
+    // fills a table for every line: the common case goes without a branch.
+    if (all <= 0xFF) {
+        for (std::size_t i = alphabet.size(); i-- > 0;)
+            table[alphabet[i]] = static_cast<std::uint8_t>(i);
+        return false;
     }
-    return hasWide;
+    for (std::size_t i = alphabet.size(); i-- > 0;) {
+        if (alphabet[i] <= 0xFF)
+            table[alphabet[i]] = static_cast<std::uint8_t>(i);
+    }
+    return true;
 }
 
 // Writes the decoded form of `encoded` to `out`, which has room for
@@ -70,7 +73,7 @@ std::size_t decodeInto(std::u16string_view encoded, const SymbolValues& values,
                        const StreamKernels& kernels, char16_t* out)
 {
     const auto kernel = [&](const char16_t* in, std::size_t groups, char16_t* to) {
-        return kernels.decodeGroups16(in, groups, values.table.data(), to);
+        return kernels.decodeGroups16(in, groups, values.table, to);
     };
     return groups::decodeLine(
         kernel, encoded.data(), encoded.size(), [&](char16_t c) { return values.of(c); }, out);
@@ -99,7 +102,9 @@ std::u16string EncodeString(std::u16string_view text, std::u16string_view alphab
 
 std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alphabet)
 {
-    std::array<std::uint8_t, 256> table;
+    // A plain array, which the compiler zeroes by vector stores: a line's table costs about as
+    // much as its decoding.
+    alignas(16) std::uint8_t table[256] = {};
     const std::u16string_view symbols = symbolPart(alphabet);
     const bool hasWide = fillValues(symbols, table);
     std::u16string result(decodedLengthBound(encoded.size()) + KernelMargin, u'\0');
@@ -111,7 +116,7 @@ std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alp
 LineCodec::LineCodec(std::u16string_view alphabet, const StreamKernels& kernels)
     : m_kernels(kernels), m_symbols(symbolsOf(alphabet)), m_symbolCount(symbolPart(alphabet).size())
 {
-    m_hasWide = fillValues(symbolPart(alphabet), m_values);
+    m_hasWide = fillValues(symbolPart(alphabet), m_values.data());
 }
 
 void LineCodec::appendEncoded(std::u16string_view text, std::u16string& out) const
@@ -126,8 +131,8 @@ void LineCodec::appendDecoded(std::u16string_view encoded, std::u16string& out) 
     const std::size_t start = out.size();
     out.resize(start + decodedLengthBound(encoded.size()) + KernelMargin);
     const std::u16string_view symbols(m_symbols.data(), m_symbolCount);
-    out.resize(start +
-               decodeInto(encoded, {m_values, symbols, m_hasWide}, m_kernels, out.data() + start));
+    out.resize(start + decodeInto(encoded, {m_values.data(), symbols, m_hasWide}, m_kernels,
+                                  out.data() + start));
 }
 
 } // namespace codec
