@@ -15,8 +15,8 @@ namespace codec {
 inline constexpr std::size_t AlphabetLength = 65;
 inline constexpr int PadValue = 64;
 
-// How many elements (bytes or UTF-16 code units) a kernel may write past the end of its result:
-// every buffer a kernel writes to has this much room beyond what it asks for.
+// How many elements (bytes or UTF-16 code units) a decoding or converting kernel may write past the
+// end of its result: the buffers they write to have this much more room.
 inline constexpr std::size_t KernelMargin = 32;
 
 constexpr std::size_t encodedLength(std::size_t characters)
@@ -85,7 +85,7 @@ template <class Out> inline std::size_t decodeGroup(int a, int b, int c, int d, 
 
 // The group of `count` symbols at `in`: 4, or 2 or 3 for a short last group, which reads pads
 // where its symbols are missing; a lone last symbol gives nothing. `valueOf` gives a symbol's
-// value. Writes three characters for any group; returns how many belong to the text.
+// value. Writes three characters for a group of two or more; returns how many belong to the text.
 template <class Char, class ValueOf, class Out>
 inline std::size_t decodeGroupAt(const Char* in, std::size_t count, const ValueOf& valueOf,
                                  Out* out)
