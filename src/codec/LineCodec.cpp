@@ -119,30 +119,20 @@ LineCodec::LineCodec(std::u16string_view alphabet, const StreamKernels& kernels)
     m_hasWide = fillValues(symbolPart(alphabet), m_values.data());
 }
 
-char16_t* LineCodec::encode(std::u16string_view text, char16_t* out) const
-{
-    encodeInto(text, m_symbols.data(), m_kernels, out);
-    return out + encodedLength(text.size());
-}
-
-char16_t* LineCodec::decode(std::u16string_view encoded, char16_t* out) const
-{
-    const std::u16string_view symbols(m_symbols.data(), m_symbolCount);
-    return out + decodeInto(encoded, {m_values.data(), symbols, m_hasWide}, m_kernels, out);
-}
-
 void LineCodec::appendEncoded(std::u16string_view text, std::u16string& out) const
 {
     const std::size_t start = out.size();
     out.resize(start + encodedLength(text.size()));
-    encode(text, out.data() + start);
+    encodeInto(text, m_symbols.data(), m_kernels, out.data() + start);
 }
 
 void LineCodec::appendDecoded(std::u16string_view encoded, std::u16string& out) const
 {
     const std::size_t start = out.size();
     out.resize(start + decodedLengthBound(encoded.size()) + KernelMargin);
-    out.resize(static_cast<std::size_t>(decode(encoded, out.data() + start) - out.data()));
+    const std::u16string_view symbols(m_symbols.data(), m_symbolCount);
+    out.resize(start + decodeInto(encoded, {m_values.data(), symbols, m_hasWide}, m_kernels,
+                                  out.data() + start));
 }
 
 } // namespace codec

@@ -36,12 +36,6 @@ public:
     void appendEncoded(std::u16string_view text, std::u16string& out) const;
     void appendDecoded(std::u16string_view encoded, std::u16string& out) const;
 
-    // The same at `out`, which has room for encodedLength(text.size()) symbols, or for
-    // decodedLengthBound(encoded.size()) + KernelMargin characters; each returns the end of what
-    // it wrote.
-    char16_t* encode(std::u16string_view text, char16_t* out) const;
-    char16_t* decode(std::u16string_view encoded, char16_t* out) const;
-
 private:
     const StreamKernels& m_kernels;
     std::array<char16_t, AlphabetLength> m_symbols{}; // by value; U+0000 where it has none

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,18 +12,10 @@ namespace codec {
 // and a line break at the very end adds none.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
-// Where a whole-text run writes its result: called once with the number of characters to make
-// room for, it returns where to write them. The caller keeps the buffer (the window: the string
-// its view takes), so that a large result is never copied.
-using ResultBuffer = std::function<char16_t*(std::size_t size)>;
-
 // Every line trimmed and encoded on its own; the first carries the password prefix in front of it.
 // The encoded lines are joined with LF. An empty text gives an empty result.
 std::u16string EncryptText(std::u16string_view plainText, std::u16string_view prefix,
                            std::u16string_view alphabet);
-// The same into the caller's buffer, which gets room for exactly the result; returns its length.
-std::size_t EncryptText(std::u16string_view plainText, std::u16string_view prefix,
-                        std::u16string_view alphabet, const ResultBuffer& buffer);
 
 struct DecryptResult
 {
@@ -36,12 +27,6 @@ struct DecryptResult
 // one); on success decodes every line, the first without the password's length of characters.
 DecryptResult DecryptText(std::u16string_view encodedText, std::u16string_view password,
                           std::u16string_view alphabet);
-// The same into the caller's buffer, which is asked for room only when the password matches, and
-// for somewhat more than the result; returns the result's length, or nothing when the password
-// does not match.
-std::optional<std::size_t> DecryptText(std::u16string_view encodedText,
-                                       std::u16string_view password, std::u16string_view alphabet,
-                                       const ResultBuffer& buffer);
 
 // A character the encoded form cannot carry (above U+00FF), with its place.
 struct UncarriableCharacter

@@ -8,7 +8,7 @@
 #include "storage/SettingsFolder.h"
 #include "storage/U16.h"
 
-#include <optional>
+#include <utility>
 
 namespace runs {
 namespace {
@@ -37,15 +37,12 @@ QString uncarriable(const QString& text, const QString& password)
     return {};
 }
 
-// The codec writes its result straight into the string the view gets: over a large text, a copy
-// would cost about as long as the coding (fresh memory is slow to touch) and add to the process's
-// peak memory.
-codec::ResultBuffer bufferIn(QString& text)
+// The codec's result as a QString, the original let go at once: over a large text every copy
+// that lives longer than it must adds to the process's peak memory.
+QString takeAsQString(std::u16string&& text)
 {
-    return [&text](std::size_t size) {
-        text.resize(static_cast<qsizetype>(size));
-        return reinterpret_cast<char16_t*>(text.data());
-    };
+    const std::u16string owned = std::move(text);
+    return qstr(owned);
 }
 
 QString lastLine(const QString& text)
@@ -70,10 +67,10 @@ Encryption encrypt(QString plainText, const QString& password, int passwordLengt
     dateneingabe_speichern(sender);
     assignEncryptionAlphabet(alphabet.alphabet);
 
-    Encryption result;
-    codec::EncryptText(u16(plainText), u16(datei.code.text()), u16(EncDecKey),
-                       bufferIn(result.encoded));
+    std::u16string encodedLines =
+        codec::EncryptText(u16(plainText), u16(datei.code.text()), u16(EncDecKey));
     plainText = QString(); // the view keeps the text; this copy has served
+    Encryption result{{}, takeAsQString(std::move(encodedLines))};
     name2 = lastLine(result.encoded);
     return result;
 }
@@ -86,13 +83,11 @@ Decryption decrypt(const QString& encodedText, const QString& password, QObject*
 
     dateneingabe_lesen(sender);
     assignEncryptionAlphabet(alphabet.alphabet);
-    Decryption result;
-    const std::optional<std::size_t> length = codec::DecryptText(
-        u16(encodedText), u16(password), u16(EncDecKey), bufferIn(result.decoded));
-    if (!length)
+    codec::DecryptResult decrypted =
+        codec::DecryptText(u16(encodedText), u16(password), u16(EncDecKey));
+    if (!decrypted.passwordMatches)
         return {{}, false, {}};
-    result.passwordMatches = true;
-    result.decoded.truncate(static_cast<qsizetype>(*length));
+    Decryption result{{}, true, takeAsQString(std::move(decrypted.text))};
     name2 = lastLine(result.decoded);
     return result;
 }

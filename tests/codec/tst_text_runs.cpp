@@ -1,13 +1,9 @@
 #include "codec/AlphabetCheck.h"
 #include "codec/Alphabets.h"
-#include "codec/LineCodec.h"
 #include "codec/PasswordRules.h"
 #include "codec/TextRuns.h"
 
-#include <QRandomGenerator>
 #include <QTest>
-#include <algorithm>
-#include <vector>
 
 using namespace std::string_view_literals;
 
@@ -90,46 +86,6 @@ private slots:
         const auto result = codec::DecryptText(encoded, typed.toStdU16String(), alphabet);
         QCOMPARE(result.passwordMatches, passes);
         QCOMPARE(q(result.text), text);
-    }
-
-    // The window's runs write into a buffer of the room they ask for: never past it, and what
-    // they write is what the functions return. Many short lines with every kind of break and
-    // blank ask for the most room per character.
-    void writesOnlyIntoTheRoomItAsksFor()
-    {
-        QRandomGenerator random(1216);
-        const std::u16string alphabet(codec::EncryptionAlphabet);
-        const std::u16string pieces[] = {u"\n", u"\r\n", u"\r", u" ", u"\t", u"~"};
-        for (int round = 0; round < 500; ++round) {
-            // Its first group decodes to the password, whatever follows.
-            std::u16string text = codec::EncodeString(u"pw!", alphabet);
-            for (int i = random.bounded(200); i > 0; --i) {
-                if (random.bounded(4) == 0)
-                    text += pieces[random.bounded(6)];
-                else
-                    text += alphabet[random.bounded(64)];
-            }
-            constexpr std::size_t guard = 64;
-            std::vector<char16_t> buffer;
-            const auto into = [&](std::size_t room) {
-                buffer.assign(room + guard, u'#');
-                return buffer.data();
-            };
-            const std::size_t encoded = codec::EncryptText(text, u"pw", alphabet, into);
-            QCOMPARE(buffer.size(), encoded + guard);
-            QCOMPARE(std::u16string(buffer.data(), encoded),
-                     codec::EncryptText(text, u"pw", alphabet));
-            QVERIFY(std::all_of(buffer.end() - guard, buffer.end(),
-                                [](char16_t c) { return c == u'#'; }));
-
-            const auto decoded = codec::DecryptText(text, u"pw", alphabet, into);
-            const auto whole = codec::DecryptText(text, u"pw", alphabet);
-            QVERIFY(decoded && whole.passwordMatches);
-            QVERIFY(*decoded <= buffer.size() - guard);
-            QCOMPARE(std::u16string(buffer.data(), *decoded), whole.text);
-            QVERIFY(std::all_of(buffer.end() - guard, buffer.end(),
-                                [](char16_t c) { return c == u'#'; }));
-        }
     }
 
     void emptyFirstLineNeverPasses()
