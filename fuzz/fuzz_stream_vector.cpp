@@ -1,7 +1,7 @@
-// The AVX2 form of the streaming codec against the plain form: each inner loop on any bytes, and
-// both whole runs on any text cut into any pieces, must give the same bytes, the same problem at
-// the same place and the same password check. On a processor without AVX2 there is nothing to
-// compare.
+// The AVX2 form of the codec's kernels against the plain form: each inner loop on any bytes, the
+// window's codec on any UTF-16 text, and both streaming runs on any text cut into any pieces, must
+// give the same result, the same problem at the same place and the same password check. On a
+// processor without AVX2 there is nothing to compare.
 #include "StreamFuzzing.h"
 
 #include "codec/Alphabets.h"
@@ -43,6 +43,30 @@ void compareKernels(const codec::StreamKernels& a, const codec::StreamKernels& b
                      std::equal(outA.begin(), outA.begin() + 3 * groups, outB.begin()));
 }
 
+// The window's codec on each form, over the bytes read as UTF-16 (any code unit) and as Latin-1
+// text made of the alphabet's symbols (so that the vector loops take most of it).
+void compareLineCodecs(const codec::StreamKernels& a, const codec::StreamKernels& b,
+                       const std::string& bytes, std::u16string_view alphabet)
+{
+    const codec::LineCodec codecA(alphabet, a);
+    const codec::LineCodec codecB(alphabet, b);
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units += static_cast<char16_t>(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
+    std::u16string symbols;
+    for (const char c : bytes)
+        symbols += alphabet[std::uint8_t(c) % alphabet.size()];
+    for (const std::u16string& text : {units, symbols}) {
+        std::u16string resultA, resultB;
+        codecA.appendEncoded(text, resultA);
+        codecB.appendEncoded(text, resultB);
+        fuzzing::require(resultA == resultB);
+        codecA.appendDecoded(text, resultA);
+        codecB.appendDecoded(text, resultB);
+        fuzzing::require(resultA == resultB);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -64,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = input.restBytes();
 
     compareKernels(plain, *vector, text, alphabet);
+    compareLineCodecs(plain, *vector, text, alphabet);
 
     // The runs, each form with its own cuts.
     const auto prefix = std::u16string_view(password).substr(0, 10);

@@ -1,5 +1,10 @@
 #include "codec/StreamKernels.h"
 
+#include "codec/Groups.h"
+
+#include <cstdlib>
+#include <string_view>
+
 namespace codec {
 namespace {
 
@@ -24,38 +29,6 @@ std::size_t utf8ToLatin1Scalar(const std::uint8_t* in, std::size_t size, std::ui
     return i;
 }
 
-void encodeGroupsScalar(const std::uint8_t* in, std::size_t groups, const std::uint8_t* symbols,
-                        std::uint8_t* out)
-{
-    for (std::size_t g = 0; g < groups; ++g, in += 3, out += 4) {
-        const std::uint32_t group =
-            (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
-        out[0] = symbols[group >> 18];
-        out[1] = symbols[(group >> 12) & 0x3F];
-        out[2] = symbols[(group >> 6) & 0x3F];
-        out[3] = symbols[group & 0x3F];
-    }
-}
-
-std::size_t decodeGroupsScalar(const std::uint8_t* in, std::size_t groups,
-                               const std::uint8_t* values, std::uint8_t* out)
-{
-    std::size_t g = 0;
-    for (; g < groups; ++g, in += 4, out += 3) {
-        const std::uint32_t a = values[in[0]];
-        const std::uint32_t b = values[in[1]];
-        const std::uint32_t c = values[in[2]];
-        const std::uint32_t d = values[in[3]];
-        if ((a | b | c | d) & 64)
-            break;
-        const std::uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
-        out[0] = static_cast<std::uint8_t>(group >> 16);
-        out[1] = static_cast<std::uint8_t>(group >> 8);
-        out[2] = static_cast<std::uint8_t>(group);
-    }
-    return g;
-}
-
 std::size_t latin1ToUtf8Scalar(const std::uint8_t* in, std::size_t size, std::uint8_t* out)
 {
     std::uint8_t* const start = out;
@@ -70,8 +43,18 @@ std::size_t latin1ToUtf8Scalar(const std::uint8_t* in, std::size_t size, std::ui
     return static_cast<std::size_t>(out - start);
 }
 
-const StreamKernels Scalar{utf8ToLatin1Scalar, encodeGroupsScalar, decodeGroupsScalar,
-                           latin1ToUtf8Scalar};
+const StreamKernels Scalar{utf8ToLatin1Scalar,
+                           groups::encodeGroups<std::uint8_t, std::uint8_t, std::uint8_t>,
+                           groups::decodeGroups<std::uint8_t, std::uint8_t>,
+                           latin1ToUtf8Scalar,
+                           groups::encodeGroups<char16_t, char16_t, char16_t>,
+                           groups::decodeGroups<char16_t, char16_t>};
+
+bool plainKernelsForced()
+{
+    const char* forced = std::getenv("CHIFFROLAN_PLAIN_KERNELS");
+    return forced && std::string_view(forced) == "1";
+}
 
 } // namespace
 
@@ -89,7 +72,7 @@ const StreamKernels* StreamKernels::avx2()
 
 const StreamKernels& StreamKernels::best()
 {
-    static const StreamKernels* const chosen = avx2() ? avx2() : &Scalar;
+    static const StreamKernels* const chosen = !plainKernelsForced() && avx2() ? avx2() : &Scalar;
     return *chosen;
 }
 

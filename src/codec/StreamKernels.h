@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// The inner loops of the streaming codec, in a plain form that every x86-64 and every other
-// processor runs, and in a vector form for processors with AVX2. Both forms give the same bytes for
-// the same input; the streaming codec picks the vector form at run time when the processor has it.
+// The inner loops of the codec, in a plain form that every x86-64 and every other processor runs,
+// and in a vector form for processors with AVX2. Both forms give the same result for the same
+// input; best() picks the form once, and both the streaming runs of the command (over UTF-8) and
+// the window's codec (over UTF-16) use what it picked. The encoding loops write exactly their
+// symbols; the others may write up to KernelMargin (Groups.h) elements past their result, so their
+// buffers have that much more room than said here.
 namespace codec {
 
 struct StreamKernels
@@ -14,7 +17,7 @@ struct StreamKernels
     // the input: bytes 0x01..0x7F, and C2 or C3 followed by a continuation byte. Stops before
     // anything else (a NUL, a byte that needs a closer look, a lead byte at the end of the input)
     // and returns the bytes taken; `written` gets the characters written to `out`, which has room
-    // for `size` + 32 bytes.
+    // for `size` bytes.
     std::size_t (*utf8ToLatin1)(const std::uint8_t* in, std::size_t size, std::uint8_t* out,
                                 std::size_t& written);
 
@@ -24,18 +27,28 @@ struct StreamKernels
 
     // Groups of four symbols into three bytes, for as long as no group holds a pad symbol
     // (`values` maps each character to its value, 64 for the pad). Returns the groups done; `out`
-    // has room for 3 * `groups` + 8 bytes.
+    // has room for 3 * `groups` bytes.
     std::size_t (*decodeGroups)(const std::uint8_t* in, std::size_t groups,
                                 const std::uint8_t* values, std::uint8_t* out);
 
-    // Latin-1 to UTF-8; `out` has room for 2 * `size` + 32 bytes. Returns the bytes written.
+    // Latin-1 to UTF-8; `out` has room for 2 * `size` bytes. Returns the bytes written.
     std::size_t (*latin1ToUtf8)(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
+
+    // The two group loops over UTF-16 code units, for the window's codec. Encoding takes each
+    // unit's low 8 bits and any 64 symbols; decoding also stops before a group with a unit above
+    // U+00FF, which only the caller can look up.
+    void (*encodeGroups16)(const char16_t* in, std::size_t groups, const char16_t* symbols,
+                           char16_t* out);
+    std::size_t (*decodeGroups16)(const char16_t* in, std::size_t groups,
+                                  const std::uint8_t* values, char16_t* out);
 
     // The plain form, always there.
     static const StreamKernels& scalar();
-    // The AVX2 form, or nothing when the processor lacks AVX2 (or this build has no such form).
+    // The AVX2 form, or nothing when the processor lacks AVX2, BMI2 or POPCNT (or this build has
+    // no such form).
     static const StreamKernels* avx2();
-    // The fastest form this processor runs.
+    // The fastest form this processor runs, chosen once per process; the plain form when the
+    // environment variable CHIFFROLAN_PLAIN_KERNELS is 1 (for the tests of both forms).
     static const StreamKernels& best();
 };
 

@@ -3,6 +3,8 @@
 // only on a processor that has AVX2.
 #include "codec/StreamKernels.h"
 
+#include "codec/Groups.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
 #include <array>
@@ -120,62 +122,160 @@ CHIFFROLAN_AVX2 inline __m256i lookUp(const SymbolTables& tables, __m256i values
     return _mm256_blendv_epi8(low, high, bit5);
 }
 
-// Bytes b0 b1 b2 of each group as b1 b0 b2 b1, so that each 16-bit half holds the bits of two
-// symbols, which the multiplications move into place.
-#define Reorder                                                                                    \
-    _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3, 5, 4, 7, \
-                     6, 8, 7, 10, 9, 11, 10)
-
-CHIFFROLAN_AVX2 inline __m256i sixBitValues(__m256i reordered)
+// The four symbols of each group whose three bytes stand at the start of a 12-byte slot of
+// `slots` (two slots of 12 bytes, one per 16-byte half, or one in the lower half). The bytes
+// b0 b1 b2 of each group are first laid out as b1 b0 b2 b1, so that each 16-bit half holds the
+// bits of two symbols, which the multiplications move into place.
+CHIFFROLAN_AVX2 inline __m256i encodeSlots(const SymbolTables& tables, __m256i slots)
 {
+    const __m256i reordered = _mm256_shuffle_epi8(
+        slots, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3,
+                                5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
     const __m256i ac = _mm256_mulhi_epu16(
         _mm256_and_si256(reordered, _mm256_set1_epi32(0x0FC0FC00)), _mm256_set1_epi32(0x04000040));
     const __m256i bd = _mm256_mullo_epi16(
         _mm256_and_si256(reordered, _mm256_set1_epi32(0x003F03F0)), _mm256_set1_epi32(0x01000010));
-    return _mm256_or_si256(ac, bd);
+    return lookUp(tables, _mm256_or_si256(ac, bd));
 }
 
-CHIFFROLAN_AVX2 void encodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
-                                      const std::uint8_t* symbols, std::uint8_t* out)
+// Eight groups (24 characters) as two slots of 12 bytes, and four groups as one, read from bytes
+// or from the low bytes of UTF-16 code units; nothing past the groups is read.
+CHIFFROLAN_AVX2 inline __m256i eightGroups(const std::uint8_t* in)
 {
-    SymbolTables tables;
+    // The upper slot is read from 4 bytes earlier and moved down.
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high =
+        _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8)), 4);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+CHIFFROLAN_AVX2 inline __m256i eightGroups(const char16_t* in)
+{
+    const __m256i lowBytes = _mm256_set1_epi16(0xFF);
+    const __m256i first = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)),
+                                           lowBytes); // characters 0..15
+    const __m256i rest = _mm256_zextsi128_si256(
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)),
+                      _mm256_castsi256_si128(lowBytes))); // characters 16..23
+    // Packed per half: 0..7 16..23 | 8..15 (zeros); in 4-byte steps into 0..11 | 12..23.
+    return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, rest),
+                                       _mm256_setr_epi32(0, 1, 4, 4, 5, 2, 3, 3));
+}
+CHIFFROLAN_AVX2 inline __m256i fourGroups(const std::uint8_t* in)
+{
+    std::uint32_t last;
+    std::memcpy(&last, in + 8, 4);
+    return _mm256_zextsi128_si256(_mm_insert_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), static_cast<int>(last), 2));
+}
+CHIFFROLAN_AVX2 inline __m256i fourGroups(const char16_t* in)
+{
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    const __m128i first =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), lowBytes);
+    const __m128i rest =
+        _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 8)), lowBytes);
+    return _mm256_zextsi128_si256(_mm_packus_epi16(first, rest));
+}
+
+// 16 bytes as bytes or as UTF-16 code units.
+CHIFFROLAN_AVX2 inline void store16(__m128i bytes, std::uint8_t* out)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+CHIFFROLAN_AVX2 inline void store16(__m128i bytes, char16_t* out)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu8_epi16(bytes));
+}
+
+// The 64 symbols as the tables of lookUp(), from bytes or from UTF-16 symbols up to U+00FF; false
+// for UTF-16 symbols above, which only the plain loop writes.
+CHIFFROLAN_AVX2 inline bool symbolTables(const std::uint8_t* symbols, SymbolTables& tables)
+{
     for (int k = 0; k < 4; ++k)
         tables.part[k] = _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols + 16 * k)));
-    // Each half takes 12 bytes; the upper half is read from 4 bytes earlier and moved down, so
-    // that nothing past the last group is read.
+    return true;
+}
+CHIFFROLAN_AVX2 inline bool symbolTables(const char16_t* symbols, SymbolTables& tables)
+{
+    __m256i units[4];
+    for (int k = 0; k < 4; ++k)
+        units[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(symbols + 16 * k));
+    const __m256i all =
+        _mm256_or_si256(_mm256_or_si256(units[0], units[1]), _mm256_or_si256(units[2], units[3]));
+    if (!_mm256_testz_si256(all, _mm256_set1_epi16(static_cast<short>(0xFF00))))
+        return false;
+    for (int k = 0; k < 4; k += 2) {
+        // Packed per half and put in order: symbols 16k..16k+31.
+        const __m256i bytes =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(units[k], units[k + 1]), 0xD8);
+        tables.part[k] = _mm256_permute2x128_si256(bytes, bytes, 0x00);
+        tables.part[k + 1] = _mm256_permute2x128_si256(bytes, bytes, 0x11);
+    }
+    return true;
+}
+
+template <class Char>
+CHIFFROLAN_AVX2 inline void encodeEight(const SymbolTables& tables, const Char* in, Char* out)
+{
+    const __m256i encoded = encodeSlots(tables, eightGroups(in));
+    store16(_mm256_castsi256_si128(encoded), out);
+    store16(_mm256_extracti128_si256(encoded, 1), out + 16);
+}
+
+template <class Char, class Symbol>
+CHIFFROLAN_AVX2 void encodeGroupsAvx2(const Char* in, std::size_t groups, const Symbol* symbols,
+                                      Char* out)
+{
+    SymbolTables tables;
+    if (!symbolTables(symbols, tables))
+        return groups::encodeGroups(in, groups, symbols, out);
+    if (groups >= 8) {
+        for (std::size_t g = 0; g + 8 <= groups; g += 8)
+            encodeEight(tables, in + 3 * g, out + 4 * g);
+        // The last groups by a block that ends with them, writing some symbols a second time.
+        if (groups % 8 != 0)
+            encodeEight(tables, in + 3 * (groups - 8), out + 4 * (groups - 8));
+        return;
+    }
     std::size_t g = 0;
-    for (; g + 8 <= groups; g += 8, in += 24, out += 32) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i high =
-            _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8)), 4);
-        __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-        const __m256i values = sixBitValues(_mm256_shuffle_epi8(v, Reorder));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), lookUp(tables, values));
+    if (groups >= 4) {
+        store16(_mm256_castsi256_si128(encodeSlots(tables, fourGroups(in))), out);
+        g = 4;
     }
-    // Four more groups, read as 8 + 4 bytes.
-    if (g + 4 <= groups) {
-        std::uint32_t last;
-        std::memcpy(&last, in + 8, 4);
-        const __m128i v = _mm_insert_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)),
-                                           static_cast<int>(last), 2);
-        const __m256i both = _mm256_zextsi128_si256(v);
-        const __m256i shuffled = _mm256_shuffle_epi8(both, Reorder);
-        const __m256i values = sixBitValues(shuffled);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm256_castsi256_si128(lookUp(tables, values)));
-        g += 4;
-        in += 12;
-        out += 16;
-    }
-    for (; g < groups; ++g, in += 3, out += 4) {
-        const std::uint32_t group =
-            (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | std::uint32_t(in[2]);
-        out[0] = symbols[group >> 18];
-        out[1] = symbols[(group >> 12) & 0x3F];
-        out[2] = symbols[(group >> 6) & 0x3F];
-        out[3] = symbols[group & 0x3F];
-    }
+    groups::encodeGroups(in + 3 * g, groups - g, symbols, out + 4 * g);
+}
+
+// 32 symbols (eight groups) as bytes in a vector; false for UTF-16 code units above U+00FF. The
+// lower half only (four groups), the upper half zero.
+CHIFFROLAN_AVX2 inline bool eightGroupSymbols(const std::uint8_t* in, __m256i& symbols)
+{
+    symbols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    return true;
+}
+CHIFFROLAN_AVX2 inline bool eightGroupSymbols(const char16_t* in, __m256i& symbols)
+{
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16));
+    if (!_mm256_testz_si256(_mm256_or_si256(first, second),
+                            _mm256_set1_epi16(static_cast<short>(0xFF00))))
+        return false;
+    symbols = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+    return true;
+}
+CHIFFROLAN_AVX2 inline bool fourGroupSymbols(const std::uint8_t* in, __m256i& symbols)
+{
+    symbols = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    return true;
+}
+CHIFFROLAN_AVX2 inline bool fourGroupSymbols(const char16_t* in, __m256i& symbols)
+{
+    const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    if (!_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF00))))
+        return false;
+    symbols = _mm256_zextsi128_si256(
+        _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1)));
+    return true;
 }
 
 // The characters of 32 symbols (eight groups) into `bytes`, 12 per half; false when a symbol lies
@@ -206,8 +306,22 @@ CHIFFROLAN_AVX2 inline bool decodeBlock(const __m256i (&tables)[8], __m256i symb
     return true;
 }
 
-CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t groups,
-                                             const std::uint8_t* values, std::uint8_t* out)
+// Eight groups by the vector code; false for a pad or a symbol above 0x7F among them.
+template <class Char>
+CHIFFROLAN_AVX2 inline bool decodeEight(const __m256i (&tables)[8], const Char* in, Char* out)
+{
+    __m256i symbols;
+    __m256i bytes;
+    if (!eightGroupSymbols(in, symbols) || !decodeBlock(tables, symbols, bytes))
+        return false;
+    store16(_mm256_castsi256_si128(bytes), out);
+    store16(_mm256_extracti128_si256(bytes, 1), out + 12);
+    return true;
+}
+
+template <class Char>
+CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const Char* in, std::size_t groups,
+                                             const std::uint8_t* values, Char* out)
 {
     // The values of the characters up to 0x7F, in eight tables of 16.
     __m256i tables[8];
@@ -215,24 +329,31 @@ CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const std::uint8_t* in, std::size_t
         tables[k] = _mm256_broadcastsi128_si256(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k)));
     std::size_t g = 0;
-    __m256i bytes;
-    for (; g + 8 <= groups; g += 8, in += 32, out += 24) {
-        if (!decodeBlock(tables, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), bytes))
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(bytes, 1));
+    while (g + 8 <= groups) {
+        if (decodeEight(tables, in + 4 * g, out + 3 * g)) {
+            g += 8;
+            continue;
+        }
+        // Groups the vector code leaves go the plain way, up to a pad.
+        const std::size_t done = groups::decodeGroups(in + 4 * g, 8, values, out + 3 * g);
+        g += done;
+        if (done < 8)
+            return g;
     }
+    if (g == groups)
+        return g;
+    // The last groups by a block that ends with them, writing some characters a second time.
+    if (groups >= 8 && decodeEight(tables, in + 4 * (groups - 8), out + 3 * (groups - 8)))
+        return groups;
     // Four more groups in the lower half; the upper half reads as character 0, and is dropped.
-    if (g + 4 <= groups && g + 8 > groups &&
-        decodeBlock(tables,
-                    _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
-                    bytes)) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+    __m256i symbols;
+    __m256i bytes;
+    if (g + 4 <= groups && fourGroupSymbols(in + 4 * g, symbols) &&
+        decodeBlock(tables, symbols, bytes)) {
+        store16(_mm256_castsi256_si128(bytes), out + 3 * g);
         g += 4;
-        in += 16;
-        out += 12;
     }
-    return g + StreamKernels::scalar().decodeGroups(in, groups - g, values, out);
+    return g + groups::decodeGroups(in + 4 * g, groups - g, values, out + 3 * g);
 }
 
 CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t size,
@@ -266,27 +387,27 @@ CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t
             0x55555555u | static_cast<std::uint32_t>(_pdep_u32(wide, 0xAAAAAAAAu));
         out += compact32(pairs, keep, out);
     }
-    for (; i < size; ++i) {
-        const std::uint8_t c = in[i];
-        const unsigned wide = c >> 7;
-        out[0] = wide ? static_cast<std::uint8_t>(0xC0 | (c >> 6)) : c;
-        out[1] = static_cast<std::uint8_t>(0x80 | (c & 0x3F));
-        out += 1 + wide;
-    }
+    out += StreamKernels::scalar().latin1ToUtf8(in + i, size - i, out);
     return static_cast<std::size_t>(out - start);
 }
 
-#undef Reorder
 #undef CHIFFROLAN_AVX2
 
-const StreamKernels Avx2{utf8ToLatin1Avx2, encodeGroupsAvx2, decodeGroupsAvx2, latin1ToUtf8Avx2};
+const StreamKernels Avx2{
+    utf8ToLatin1Avx2, encodeGroupsAvx2<std::uint8_t>, decodeGroupsAvx2<std::uint8_t>,
+    latin1ToUtf8Avx2, encodeGroupsAvx2<char16_t>,     decodeGroupsAvx2<char16_t>};
 
 } // namespace
 
 const StreamKernels* avx2StreamKernels()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") ? &Avx2 : nullptr;
+    // Every instruction set the functions' target names: popcnt came with the processors before
+    // AVX2, but a virtual machine may hide it.
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+                   __builtin_cpu_supports("popcnt")
+               ? &Avx2
+               : nullptr;
 }
 
 } // namespace codec

@@ -1,5 +1,6 @@
 #include "codec/StreamRuns.h"
 
+#include "codec/Groups.h"
 #include "codec/HeldBlanks.h"
 #include "codec/LineCodec.h"
 #include "codec/Utf8Lines.h"
@@ -73,6 +74,17 @@ void checkAlphabet(std::u16string_view alphabet)
         throw std::invalid_argument("the streaming runs take an alphabet of 65 Latin-1 symbols");
 }
 
+// A symbol's value: by the table for a character, as it is for a value already looked up.
+struct ByTable
+{
+    const std::array<std::uint8_t, 256>& values;
+    int operator()(std::uint8_t c) const { return values[c]; }
+};
+int asValue(int value)
+{
+    return value;
+}
+
 // The encryption side: trimmed lines into encoded lines.
 class EncryptLines
 {
@@ -87,7 +99,7 @@ public:
         m_ascii = std::all_of(m_symbols.begin(), m_symbols.end(),
                               [](std::uint8_t c) { return c < 0x80; });
         if (!m_ascii)
-            m_scratch.resize(4 * GroupsPerStep + 32);
+            m_scratch.resize(4 * GroupsPerStep);
     }
 
     void beginLine()
@@ -112,12 +124,9 @@ public:
     {
         m_held.clear();
         if (m_groupSize > 0) {
-            const unsigned b1 = m_group[0];
-            const unsigned b2 = m_groupSize > 1 ? m_group[1] : 0u;
-            const std::uint8_t symbols[4] = {
-                m_symbols[b1 >> 2], m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)],
-                m_symbols[m_groupSize > 1 ? (b2 & 0x0F) << 2 : PadValue], m_symbols[PadValue]};
-            std::uint8_t* out = m_out.reserve(2 * 4 + 32);
+            std::uint8_t symbols[4];
+            groups::encodeTail(m_group, m_groupSize, m_symbols.data(), symbols);
+            std::uint8_t* out = m_out.reserve(2 * 4 + KernelMargin);
             if (m_ascii) {
                 std::memcpy(out, symbols, 4);
                 m_out.commit(4);
@@ -144,12 +153,7 @@ public:
         std::uint8_t* out = start + 4 * groups;
         p += 3 * groups;
         if (n % 3 != 0) {
-            const unsigned b1 = p[0];
-            const unsigned b2 = n % 3 == 2 ? p[1] : 0u;
-            out[0] = m_symbols[b1 >> 2];
-            out[1] = m_symbols[((b1 & 0x03) << 4) | (b2 >> 4)];
-            out[2] = m_symbols[n % 3 == 2 ? (b2 & 0x0F) << 2 : PadValue];
-            out[3] = m_symbols[PadValue];
+            groups::encodeTail(p, n % 3, m_symbols.data(), out);
             out += 4;
         }
         *out++ = '\n';
@@ -205,7 +209,7 @@ private:
             m_out.commit(4 * groups);
         } else {
             m_kernels.encodeGroups(p, groups, m_symbols.data(), m_scratch.data());
-            std::uint8_t* out = m_out.reserve(8 * groups + 32);
+            std::uint8_t* out = m_out.reserve(8 * groups + KernelMargin);
             m_out.commit(m_kernels.latin1ToUtf8(m_scratch.data(), 4 * groups, out));
         }
     }
@@ -228,7 +232,7 @@ class DecryptLines
 public:
     DecryptLines(std::u16string_view password, std::u16string_view alphabet, ByteSink& sink,
                  const StreamKernels& kernels)
-        : m_out(sink), m_kernels(kernels), m_decoded(3 * GroupsPerStep + 32)
+        : m_out(sink), m_kernels(kernels), m_decoded(3 * GroupsPerStep + KernelMargin)
     {
         checkAlphabet(alphabet);
         // The first occurrence of a symbol wins; every other character reads as value 0.
@@ -273,12 +277,9 @@ public:
     bool endLine()
     {
         m_heldBlanks = 0;
-        // A short last group reads pads where its symbols are missing; a lone symbol is ignored.
-        if (m_count >= 2) {
-            const int c = m_count == 3 ? m_vals[2] : PadValue;
-            if (!group(m_vals[0], m_vals[1], c, PadValue))
-                return false;
-        }
+        // The short last group of the line.
+        if (!group(m_vals, static_cast<std::size_t>(m_count), asValue))
+            return false;
         m_count = 0;
         if (m_check != StreamDecryptor::Check::Passed) {
             m_check = StreamDecryptor::Check::Failed; // the first line is shorter than the password
@@ -295,24 +296,12 @@ public:
             return (n == 0 || content(p, n)) && endLine();
         // Past the check, a line in view is decoded whole and converted to UTF-8 in one step.
         std::uint8_t* const chars = m_decoded.data();
-        std::size_t k = 0;
-        std::size_t i = 0;
-        while (n - i >= 4) {
-            const std::size_t done =
-                m_kernels.decodeGroups(p + i, (n - i) / 4, m_values.data(), chars + k);
-            k += 3 * done;
-            i += 4 * done;
-            if (n - i >= 4) { // a group with a pad symbol
-                k += groupInto(m_values[p[i]], m_values[p[i + 1]], m_values[p[i + 2]],
-                               m_values[p[i + 3]], chars + k);
-                i += 4;
-            }
-        }
-        if (n - i >= 2)
-            k += groupInto(m_values[p[i]], m_values[p[i + 1]],
-                           n - i == 3 ? m_values[p[i + 2]] : PadValue, PadValue, chars + k);
+        const auto kernel = [this](const std::uint8_t* in, std::size_t groups, std::uint8_t* to) {
+            return m_kernels.decodeGroups(in, groups, m_values.data(), to);
+        };
+        std::size_t k = groups::decodeLine(kernel, p, n, ByTable{m_values}, chars);
         chars[k++] = '\n';
-        std::uint8_t* out = m_out.reserve(2 * k + 32);
+        std::uint8_t* out = m_out.reserve(2 * k + KernelMargin);
         m_out.commit(m_kernels.latin1ToUtf8(chars, k, out));
         return true;
     }
@@ -335,7 +324,7 @@ private:
             --n;
             if (m_count == 4) {
                 m_count = 0;
-                if (!group(m_vals[0], m_vals[1], m_vals[2], m_vals[3]))
+                if (!group(m_vals, 4, asValue))
                     return false;
             }
         }
@@ -348,7 +337,7 @@ private:
             p += 4 * done;
             n -= 4 * done;
             if (done < step) { // a group with a pad symbol
-                if (!group(m_values[p[0]], m_values[p[1]], m_values[p[2]], m_values[p[3]]))
+                if (!group(p, 4, ByTable{m_values}))
                     return false;
                 p += 4;
                 n -= 4;
@@ -359,21 +348,13 @@ private:
         return true;
     }
 
-    // One group by the rules of DecodeString: a pad in the third place ends it after one
-    // character, in the fourth after two; in the first two places it counts as 0 bits.
-    static std::size_t groupInto(int a, int b, int c, int d, std::uint8_t* chars)
-    {
-        chars[0] = static_cast<std::uint8_t>(((a & 63) << 2) | ((b & 48) >> 4));
-        chars[1] = static_cast<std::uint8_t>(((b & 15) << 4) | ((c & 60) >> 2));
-        chars[2] = static_cast<std::uint8_t>(((c & 3) << 6) | (d & 63));
-        return c == PadValue ? 1 : d == PadValue ? 2 : 3;
-    }
-
-    bool group(int a, int b, int c, int d)
+    // The group of `count` symbols (or values) at `in`, by the codec's rules; its characters go
+    // to emit().
+    template <class Symbol, class ValueOf>
+    bool group(const Symbol* in, std::size_t count, const ValueOf& valueOf)
     {
         std::uint8_t chars[3];
-        const std::size_t count = groupInto(a, b, c, d, chars);
-        return emit(chars, count);
+        return emit(chars, groups::decodeGroupAt(in, count, valueOf, chars));
     }
 
     // Decoded characters: the first line's begin goes to the password check, the rest out.
@@ -395,8 +376,8 @@ private:
             m_check = StreamDecryptor::Check::Passed;
         }
         while (n > 0) {
-            const std::size_t step = std::min(n, OutputBuffer::MaxReserve / 2 - 32);
-            std::uint8_t* out = m_out.reserve(2 * step + 32);
+            const std::size_t step = std::min(n, OutputBuffer::MaxReserve / 2 - KernelMargin);
+            std::uint8_t* out = m_out.reserve(2 * step + KernelMargin);
             m_out.commit(m_kernels.latin1ToUtf8(chars, step, out));
             chars += step;
             n -= step;

@@ -56,8 +56,9 @@ DecryptResult DecryptText(std::u16string_view encodedText, std::u16string_view p
     if (!result.passwordMatches)
         return result;
 
-    // Four symbols give three characters; each line may end in a short group and a line break.
-    result.text.reserve(encodedText.size() / 4 * 3 + lines.size() * 4);
+    // Four symbols give three characters; each line may end in a short group and a line break,
+    // and the kernels want their margin behind the last line.
+    result.text.reserve(encodedText.size() / 4 * 3 + lines.size() * 4 + KernelMargin);
     result.text += std::u16string_view(first).substr(password.size());
     for (std::size_t i = 1; i < lines.size(); ++i) {
         result.text += u'\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec/Groups.h"
 #include "codec/StreamKernels.h"
 #include "codec/StreamRuns.h"
 
@@ -26,7 +27,7 @@ template <class Handler> class Utf8Lines
 public:
     Utf8Lines(Handler& handler, const StreamKernels& kernels)
         : m_handler(handler), m_kernels(kernels),
-          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + 32))
+          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + KernelMargin))
     {
     }
 

@@ -1,6 +1,7 @@
 #include "codec/Alphabets.h"
 #include "codec/LineCodec.h"
 #include "codec/LineText.h"
+#include "codec/StreamKernels.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -84,13 +85,16 @@ std::u16string referenceEncode(std::u16string_view text, std::u16string_view alp
 }
 
 // Random lines from the alphabet's symbols with a share of pads, characters outside the
-// alphabet and characters above U+00FF, so that every kind of group turns up in every position.
+// alphabet and characters above U+00FF, so that every kind of group turns up in every position:
+// many short lines, and long ones with long runs of symbols alone, for the vector loops.
 std::u16string randomLine(QRandomGenerator& random, std::u16string_view alphabet)
 {
     static constexpr std::u16string_view others = u" \u00A0x\u0416\u20AC\xD800";
-    std::u16string line(random.bounded(0, 24), u'\0');
+    const bool isLong = random.bounded(4) == 0;
+    std::u16string line(random.bounded(0, isLong ? 200 : 24), u'\0');
+    const int rarity = isLong ? 5 * random.bounded(1, 40) : 5;
     for (char16_t& c : line) {
-        const int kind = random.bounded(10);
+        const int kind = random.bounded(2 * rarity);
         if (kind == 0)
             c = alphabet.size() > 64 ? alphabet[64] : u'~';
         else if (kind == 1)
@@ -283,7 +287,8 @@ private slots:
     }
 
     // The codec's loops against the rules written out plainly, over random lines in alphabets of
-    // every shape; the prepared codec of a run must give exactly what the two functions give.
+    // every shape; the prepared codec of a run, on every kernel form, must give exactly what the
+    // two functions give.
     void matchesTheRulesOnRandomLines_data()
     {
         QTest::addColumn<QString>("alphabet");
@@ -304,25 +309,59 @@ private slots:
     {
         QFETCH(QString, alphabet);
         const std::u16string symbols = u(alphabet);
-        const codec::LineCodec prepared(symbols);
-        QRandomGenerator random(20261216);
-        std::u16string encodedRun = u"vorher";
-        std::u16string decodedRun = u"vorher";
-        std::u16string expectedEncodedRun = encodedRun;
-        std::u16string expectedDecodedRun = decodedRun;
-        for (int i = 0; i < 3000; ++i) {
-            const std::u16string line = randomLine(random, symbols);
-            const std::u16string encoded = referenceEncode(line, symbols);
-            const std::u16string decoded = referenceDecode(line, symbols);
-            QCOMPARE(q(codec::EncodeString(line, symbols)), q(encoded));
-            QCOMPARE(q(codec::DecodeString(line, symbols)), q(decoded));
-            prepared.appendEncoded(line, encodedRun);
-            prepared.appendDecoded(line, decodedRun);
-            expectedEncodedRun += encoded;
-            expectedDecodedRun += decoded;
+        for (const codec::StreamKernels* kernels :
+             {&codec::StreamKernels::scalar(), codec::StreamKernels::avx2()}) {
+            if (!kernels)
+                continue; // no AVX2 here
+            const codec::LineCodec prepared(symbols, *kernels);
+            QRandomGenerator random(20261216);
+            std::u16string encodedRun = u"vorher";
+            std::u16string decodedRun = u"vorher";
+            std::u16string expectedEncodedRun = encodedRun;
+            std::u16string expectedDecodedRun = decodedRun;
+            for (int i = 0; i < 3000; ++i) {
+                const std::u16string line = randomLine(random, symbols);
+                const std::u16string encoded = referenceEncode(line, symbols);
+                const std::u16string decoded = referenceDecode(line, symbols);
+                QCOMPARE(q(codec::EncodeString(line, symbols)), q(encoded));
+                QCOMPARE(q(codec::DecodeString(line, symbols)), q(decoded));
+                prepared.appendEncoded(line, encodedRun);
+                prepared.appendDecoded(line, decodedRun);
+                expectedEncodedRun += encoded;
+                expectedDecodedRun += decoded;
+            }
+            QCOMPARE(q(encodedRun), q(expectedEncodedRun));
+            QCOMPARE(q(decodedRun), q(expectedDecodedRun));
         }
-        QCOMPARE(q(encodedRun), q(expectedEncodedRun));
-        QCOMPARE(q(decodedRun), q(expectedDecodedRun));
+    }
+
+    // The prepared codec runs on the kernels it is given (the window's runs on the form the
+    // processor runs best), and leaves to them every whole group they can take.
+    void runsOnTheKernelsItIsGiven()
+    {
+        static std::size_t encodedGroups = 0;
+        static std::size_t decodedGroups = 0;
+        codec::StreamKernels counting = codec::StreamKernels::scalar();
+        counting.encodeGroups16 = [](const char16_t* in, std::size_t groups,
+                                     const char16_t* symbols, char16_t* out) {
+            encodedGroups += groups;
+            codec::StreamKernels::scalar().encodeGroups16(in, groups, symbols, out);
+        };
+        counting.decodeGroups16 = [](const char16_t* in, std::size_t groups,
+                                     const std::uint8_t* values, char16_t* out) {
+            const std::size_t done =
+                codec::StreamKernels::scalar().decodeGroups16(in, groups, values, out);
+            decodedGroups += done;
+            return done;
+        };
+        const codec::LineCodec prepared(codec::EncryptionAlphabet, counting);
+        std::u16string encoded;
+        prepared.appendEncoded(u"Dreißig Zeichen in zehn Gruppen", encoded); // 31: 10 whole
+        QCOMPARE(encodedGroups, std::size_t{10});
+        std::u16string decoded;
+        prepared.appendDecoded(encoded, decoded);
+        QCOMPARE(q(decoded), QStringLiteral("Dreißig Zeichen in zehn Gruppen"));
+        QCOMPARE(decodedGroups, std::size_t{10}); // the eleventh, with its pads, by the codec
     }
 
     void trimsControlCharactersAndSpaces_data()

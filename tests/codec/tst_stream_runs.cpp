@@ -545,6 +545,71 @@ private slots:
             QVERIFY(std::equal(a.begin(), a.begin() + 3 * da, b.begin()));
         }
     }
+
+    // The same for the window's kernels over UTF-16: symbols with a share of pads, of foreign
+    // characters and of characters above U+00FF (which decoding leaves to its caller, and whose
+    // high byte encoding drops), and alphabets with symbols above U+00FF.
+    void utf16KernelsAgree()
+    {
+        const codec::StreamKernels* avx2 = codec::StreamKernels::avx2();
+        if (!avx2)
+            QSKIP("this processor has no AVX2");
+        const codec::StreamKernels& scalar = codec::StreamKernels::scalar();
+        QRandomGenerator random(2026);
+        for (int round = 0; round < 3000; ++round) {
+            std::u16string alphabet =
+                round % 3 == 0 ? randomAlphabet(random) : std::u16string(codec::EncryptionAlphabet);
+            if (round % 10 == 1)
+                alphabet[random.bounded(64)] = u'\u0416';
+            std::array<std::uint8_t, 256> values{};
+            for (std::size_t i = codec::AlphabetLength; i-- > 0;)
+                if (alphabet[i] <= 0xFF)
+                    values[alphabet[i]] = static_cast<std::uint8_t>(i);
+
+            // Runs of clean symbols, for the vector loops, and now and then something else.
+            const int size = random.bounded(400);
+            const int rarity = 1 + random.bounded(200);
+            std::u16string in(size, u'\0');
+            for (char16_t& c : in) {
+                switch (random.bounded(rarity) == 0 ? random.bounded(3) : 3) {
+                case 0:
+                    c = alphabet[64];
+                    break;
+                case 1:
+                    c = static_cast<char16_t>(random.bounded(0x100));
+                    break;
+                case 2:
+                    c = static_cast<char16_t>(0x100 + random.bounded(0xFF00));
+                    break;
+                default:
+                    c = alphabet[random.bounded(64)];
+                }
+            }
+            std::u16string a(2 * size + codec::KernelMargin, u'\0');
+            std::u16string b(2 * size + codec::KernelMargin, u'\0');
+            scalar.encodeGroups16(in.data(), size / 3, alphabet.data(), a.data());
+            avx2->encodeGroups16(in.data(), size / 3, alphabet.data(), b.data());
+            QCOMPARE(b, a);
+
+            const std::size_t groups = size / 4;
+            const std::size_t da =
+                scalar.decodeGroups16(in.data(), groups, values.data(), a.data());
+            const std::size_t db = avx2->decodeGroups16(in.data(), groups, values.data(), b.data());
+            QCOMPARE(db, da);
+            QCOMPARE(b.substr(0, 3 * db), a.substr(0, 3 * da));
+        }
+    }
+
+    // Where the processor has the vector form, the runs and the window's codec use it, unless
+    // CHIFFROLAN_PLAIN_KERNELS=1 asks for the plain one (the suite runs the codec's tests so, too).
+    void bestFollowsTheProcessorAndTheSwitch()
+    {
+        const bool forced = qgetenv("CHIFFROLAN_PLAIN_KERNELS") == "1";
+        const codec::StreamKernels* avx2 = codec::StreamKernels::avx2();
+        const codec::StreamKernels* expected =
+            avx2 && !forced ? avx2 : &codec::StreamKernels::scalar();
+        QCOMPARE(&codec::StreamKernels::best(), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamRuns)
