@@ -31,7 +31,8 @@ QStringList alphabetFolders(const QString& programFolder, const QString& setting
 
 // Makes the folder for a save where it is missing, with every missing folder above it, each with
 // mode 0700 (only its owner may look inside). True when the path is a folder afterwards. Nothing
-// in the way is changed: a file where a folder should be makes it fail.
+// in the way is changed: a file where a folder should be makes it fail. A folder that root makes
+// goes to the owner of the folder it is made in: under a user's home, to that user.
 bool makeSettingsFolder(const QString& folder);
 
 } // namespace storage
