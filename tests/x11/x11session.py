@@ -171,7 +171,9 @@ class Display:
 class Program:
     """The built program, started from a temporary program folder of its own."""
 
-    def __init__(self, display, files=None, updater=None):
+    def __init__(self, display, files=None, updater=None, prepare=None):
+        """files: name and content of files to put in the folder; prepare: called with the folder
+        once it holds them, before the program starts."""
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
         os.chmod(self.folder, 0o755)
@@ -184,6 +186,8 @@ class Program:
             with open(self.path("Update.Exe"), "wb") as file:
                 file.write(updater)
             os.chmod(self.path("Update.Exe"), 0o755)
+        if prepare is not None:
+            prepare(self.folder)
         self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
         self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
                                      stderr_to=self.log)
