@@ -3,12 +3,10 @@
 #include "platform/Messages.h"
 #include "runs/Runs.h"
 #include "ui/main_window/MainWindowTexts.h"
-#include "ui/main_window/ViewText.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -49,8 +47,7 @@ void TForm1::Button3Click(QObject* Sender)
         return;
     }
     WaitCursor wait;
-    runs::Encryption run =
-        runs::encrypt(viewText(*Memo1), Edit1->text(), RzSpinner1->value(), Sender);
+    runs::Encryption run = runs::encrypt(Memo1->text(), Edit1->text(), RzSpinner1->value(), Sender);
     if (!run.refusal.isEmpty()) {
         wait.release();
         platform::messages::showMessage(run.refusal);
@@ -82,7 +79,7 @@ void TForm1::Button3Click(QObject* Sender)
 void TForm1::Button4Click(QObject* Sender)
 {
     WaitCursor wait;
-    runs::Decryption run = runs::decrypt(viewText(*Memo2), Edit1->text(), Sender);
+    runs::Decryption run = runs::decrypt(Memo2->text(), Edit1->text(), Sender);
     if (!run.refusal.isEmpty()) {
         wait.release();
         platform::messages::showMessage(run.refusal);
