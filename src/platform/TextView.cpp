@@ -74,6 +74,8 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(document(), &QTextDocument::contentsChange, this, &TextView::noteChange);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this,
+            &TextView::keepShapesWhereTheCaretIs);
 }
 
 QString TextView::text() const
@@ -265,6 +267,21 @@ bool TextView::viewportEvent(QEvent* event)
     const bool handled = QPlainTextEdit::viewportEvent(event);
     orderPieces();
     return handled;
+}
+
+// Qt shapes a paragraph's text again for every drawing and every look at the caret's place, a
+// dozen times for a key press and twice a second for the caret's blinking, and throws the glyphs
+// away after each. The paragraph the caret stands in keeps them: typing there shapes it once.
+void TextView::keepShapesWhereTheCaretIs()
+{
+    const QTextBlock block = textCursor().block();
+    if (!m_shapesKept.isNull()) {
+        if (m_shapesKept.block() == block)
+            return;
+        m_shapesKept.block().layout()->setCacheEnabled(false);
+    }
+    block.layout()->setCacheEnabled(true);
+    m_shapesKept = QTextCursor(block);
 }
 
 bool TextView::onlyPieceBreakBetween(int from, int to) const

@@ -45,6 +45,7 @@ private:
     void orderPieces();
     // Whether only the break between two pieces lies between the two positions.
     bool onlyPieceBreakBetween(int from, int to) const;
+    void keepShapesWhereTheCaretIs();
 
     // The characters changed since the pieces were last put in order, and where text was removed
     // from them; they move with the text.
@@ -53,6 +54,8 @@ private:
     QList<QTextCursor> m_removals;
     bool m_orderPending = false;
     bool m_ownEdit = false;
+    // In the paragraph that keeps its shaped glyphs: the caret's.
+    QTextCursor m_shapesKept;
 };
 
 } // namespace platform
