@@ -98,7 +98,7 @@ QString userSettingsFolder(const QProcessEnvironment& environment)
 
 QString chooseSettingsFolder(const QString& programFolder, const QProcessEnvironment& environment)
 {
-    if (canCreateFilesIn(programFolder))
+    if (!programFolder.startsWith(QStringLiteral("/usr/")) && canCreateFilesIn(programFolder))
         return programFolder;
     const QString own = userSettingsFolder(environment);
     return own.isEmpty() ? programFolder : own;
