@@ -152,10 +152,12 @@ private slots:
                 c = u'\n';
         }
         for (const char* way : {"set", "paste", "insert"}) {
-            QTest::addRow("%s: words", way) << way << spaced << spaced;
-            QTest::addRow("%s: one word", way) << way << unspaced << unspaced;
-            QTest::addRow("%s: characters kept whole", way) << way << whole << whole;
-            QTest::addRow("%s: lines of every kind", way) << way << mixed << mixedOut;
+            QTest::addRow("%s: words", way) << QString::fromLatin1(way) << spaced << spaced;
+            QTest::addRow("%s: one word", way) << QString::fromLatin1(way) << unspaced << unspaced;
+            QTest::addRow("%s: characters kept whole", way)
+                << QString::fromLatin1(way) << whole << whole;
+            QTest::addRow("%s: lines of every kind", way)
+                << QString::fromLatin1(way) << mixed << mixedOut;
         }
     }
     void textComesOutAsItWentIn()
@@ -163,9 +165,9 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        if (way == "set") {
+        if (way == u"set") {
             view().setPlainText(text);
-        } else if (way == "paste") {
+        } else if (way == u"paste") {
             QGuiApplication::clipboard()->setText(text);
             view().paste();
         } else {
@@ -289,8 +291,10 @@ private slots:
         QTest::addColumn<bool>("fromPiece"); // from a piece's start, else from a line's start
         QTest::addColumn<QString>("how");
         for (const char* how : {"Delete", "typing", "cut", "paste"}) {
-            QTest::addRow("from a line's start into a piece, %s", how) << false << how;
-            QTest::addRow("from a piece's start into the next line, %s", how) << true << how;
+            QTest::addRow("from a line's start into a piece, %s", how)
+                << false << QString::fromLatin1(how);
+            QTest::addRow("from a piece's start into the next line, %s", how)
+                << true << QString::fromLatin1(how);
         }
     }
     void removalsFromAParagraphStart()
@@ -314,18 +318,18 @@ private slots:
         const int from = textPosition(view(), start.position());
         const int to = textPosition(view(), end.position() + 5);
         view().setTextCursor(cursor);
-        if (how == "Delete")
+        if (how == u"Delete")
             type(Qt::Key_Delete);
-        else if (how == "typing")
+        else if (how == u"typing")
             QTest::keyClick(m_view.get(), Qt::Key_X);
-        else if (how == "cut")
+        else if (how == u"cut")
             view().cut(); // as the context menu does it
         else
             insertByPaste(QStringLiteral("x"));
         settle();
         QString expected = text;
         expected.replace(from, to - from,
-                         how == "typing" || how == "paste" ? QStringLiteral("x") : QString());
+                         how == u"typing" || how == u"paste" ? QStringLiteral("x") : QString());
         QCOMPARE(view().text(), expected);
         checkPieces(view());
 

@@ -157,9 +157,9 @@ private slots:
     void programFolderUnderUsrIsNeverChosen()
     {
         QVERIFY(QFileInfo(QStringLiteral("/usr/lib/")).isDir());
-        QCOMPARE(
-            storage::chooseSettingsFolder(QStringLiteral("/usr/lib/"), environmentOf({"HOME=/h"})),
-            "/h/.config/chiffrolan/");
+        QCOMPARE(storage::chooseSettingsFolder(QStringLiteral("/usr/lib/"),
+                                               environmentOf({QStringLiteral("HOME=/h")})),
+                 QStringLiteral("/h/.config/chiffrolan/"));
     }
 
     void readOnlyMountRefusesEveryone()
