@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -257,15 +258,19 @@ void TextView::orderPieces()
 
 bool TextView::event(QEvent* event)
 {
+    const QPointer<TextView> alive(this); // an event may end the view (a deferred delete)
     const bool handled = QPlainTextEdit::event(event);
-    orderPieces();
+    if (alive)
+        orderPieces();
     return handled;
 }
 
 bool TextView::viewportEvent(QEvent* event)
 {
+    const QPointer<TextView> alive(this);
     const bool handled = QPlainTextEdit::viewportEvent(event);
-    orderPieces();
+    if (alive)
+        orderPieces();
     return handled;
 }
 
