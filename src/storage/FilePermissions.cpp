@@ -54,9 +54,9 @@ void giveToFolderOwner(int fd, const QString& folder)
     struct stat own = {};
     if (::stat(QFile::encodeName(folder).constData(), &parent) != 0 || ::fstat(fd, &own) != 0)
         return;
+    // A file system without owners (a FAT stick) refuses, and the file stays root's.
     if (own.st_uid != parent.st_uid || own.st_gid != parent.st_gid)
-        (void)::fchown(fd, parent.st_uid,
-                       parent.st_gid); // a file system without owners keeps root's
+        (void)::fchown(fd, parent.st_uid, parent.st_gid);
 }
 
 } // namespace storage

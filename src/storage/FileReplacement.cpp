@@ -48,7 +48,8 @@ int writeInPlace(int fd, QByteArrayView bytes)
 FileReplacement::FileReplacement(const QString& path, Options options)
     : m_path(path), m_options(options), m_file(path)
 {
-    // The file is written in place here, where its owner is known to be kept.
+    // Where it must, this class writes the file in place itself (openInPlace), taking the room
+    // first; QSaveFile's own way cuts the file to nothing before it writes.
     m_file.setDirectWriteFallback(false);
 }
 
