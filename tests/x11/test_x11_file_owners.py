@@ -2,7 +2,10 @@
 a style click and an encryption run leave the user's files the user's."""
 
 import os
+import shutil
 import struct
+import subprocess
+import tempfile
 import unittest
 
 from x11session import (X11TestCase, bottom_button, file_content, mode_encrypt, neu,
@@ -82,6 +85,38 @@ class FilesOfAnotherUser(X11TestCase):
         self.assertEqual(status(program.path("Styledat.txt")), (USER, USER, 0o640))
         self.assertEqual(status(program.path("Einst.Dat"))[:2], (USER, USER))
         self.assertFalse(self.display.windows(ERROR_BOX))
+
+    def test_settings_made_in_the_users_home_are_the_users(self):
+        """Run with the user's HOME (sudo keeps it where asked), from a program folder that root
+        may not write either (a read-only mount stands in for the installed /usr/lib/chiffrolan):
+        the settings folder and its files go to ~/.config/chiffrolan and are the user's."""
+        home = tempfile.mkdtemp(prefix="chiffrolan-x11-user-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        os.chown(home, USER, USER)
+        os.chmod(home, 0o700)
+        self.display.env["HOME"] = home
+        self.display.env.pop("XDG_CONFIG_HOME")
+
+        def read_only(folder):
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)  # once it is unmounted
+            mount = ["mount", "--bind", folder, folder]
+            if subprocess.run(mount, capture_output=True).returncode != 0:
+                self.skipTest("no right to mount here")
+            self.addCleanup(subprocess.run, ["umount", folder])
+            subprocess.run(["mount", "-o", "remount,ro,bind", folder], check=True)
+
+        program = self.start(prepare=read_only)
+        self.choose_carbon(program)
+        settings = os.path.join(home, ".config", "chiffrolan")
+        self.assertEventually(lambda: file_content(os.path.join(settings, "Styledat.txt")),
+                              b"Carbon")
+        self.encrypt(program)
+        self.assertEqual(len(file_content(os.path.join(settings, "Einst.Dat"))), RECORD_SIZE)
+        for path in (os.path.dirname(settings), settings, os.path.join(settings, "Styledat.txt"),
+                     os.path.join(settings, "Einst.Dat")):
+            self.assertEqual(status(path)[:2], (USER, USER), path)
+        self.assertEqual(sorted(os.listdir(program.folder)),
+                         ["Chiffrolan", "Chiffrolan-Hilfe.chm", "chiffrolan-help-check"])
 
 
 if __name__ == "__main__":

@@ -188,7 +188,8 @@ class Program:
             os.chmod(self.path("Update.Exe"), 0o755)
         if prepare is not None:
             prepare(self.folder)
-        self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
+        # Beside the display's home, so that the program folder may be made read-only.
+        self.log = tempfile.NamedTemporaryFile(dir=display.home, prefix="ausgabe-", suffix=".log")
         self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
                                      stderr_to=self.log)
         try:
