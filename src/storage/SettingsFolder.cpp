@@ -1,7 +1,10 @@
 #include "storage/SettingsFolder.h"
 
+#include "storage/FilePermissions.h"
+
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
@@ -40,6 +43,19 @@ QString homeFromUserDatabase()
         !found->pw_dir)
         return {};
     return QFile::decodeName(found->pw_dir);
+}
+
+// A folder just made, as root, under a user's home goes to the home's owner: to the owner of the
+// folder it was made in. Opened without following a link, so that nothing but the new folder (or
+// what stands in its place now) can change hands.
+void giveMadeFolderToItsParentsOwner(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    giveToFolderOwner(
+        fd, QFile::decodeName(folder.left(std::max<qsizetype>(folder.lastIndexOf('/'), 1))));
+    ::close(fd);
 }
 
 } // namespace
@@ -82,7 +98,7 @@ QString userSettingsFolder(const QProcessEnvironment& environment)
 
 QString chooseSettingsFolder(const QString& programFolder, const QProcessEnvironment& environment)
 {
-    if (canCreateFilesIn(programFolder))
+    if (!programFolder.startsWith(QStringLiteral("/usr/")) && canCreateFilesIn(programFolder))
         return programFolder;
     const QString own = userSettingsFolder(environment);
     return own.isEmpty() ? programFolder : own;
@@ -102,7 +118,9 @@ bool makeSettingsFolder(const QString& folder)
     // left as it is, whatever its mode.
     for (qsizetype end = path.indexOf('/', 1); end >= 0; end = path.indexOf('/', end + 1)) {
         const QByteArray part = path.left(end);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.constData(), 0700) == 0)
+            giveMadeFolderToItsParentsOwner(part);
+        else if (errno != EEXIST)
             return false;
     }
     struct stat info = {};

@@ -21,8 +21,11 @@ bool canCreateFilesIn(const QString& folder);
 QString userSettingsFolder(const QProcessEnvironment& environment);
 
 // The folder of the settings record and the style file, with its trailing '/': the program folder
-// (given with its '/') when files can be made there, the user's own folder otherwise. Without a
-// home folder it stays the program folder, where a save then fails as it would anyway.
+// (given with its '/') when files can be made there, the user's own folder otherwise. A program
+// folder under /usr/ is never chosen, not even by root, who may make files there: /usr holds what
+// is installed, and a run there (the Debian package's, through sudo) keeps its settings in the
+// user's folder like every other run of the installed program. Without a home folder it stays
+// the program folder, where a save then fails as it would anyway.
 QString chooseSettingsFolder(const QString& programFolder, const QProcessEnvironment& environment);
 
 // The folders in which Alphabet.txt is looked for, in order: the settings folder first, then the
@@ -31,7 +34,8 @@ QStringList alphabetFolders(const QString& programFolder, const QString& setting
 
 // Makes the folder for a save where it is missing, with every missing folder above it, each with
 // mode 0700 (only its owner may look inside). True when the path is a folder afterwards. Nothing
-// in the way is changed: a file where a folder should be makes it fail.
+// in the way is changed: a file where a folder should be makes it fail. A folder that root makes
+// goes to the owner of the folder it is made in: under a user's home, to that user.
 bool makeSettingsFolder(const QString& folder);
 
 } // namespace storage

@@ -1,9 +1,12 @@
 #include "storage/SettingsRecordFile.h"
 
 #include "storage/FileExists.h"
+#include "storage/FilePermissions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace storage {
 
@@ -11,9 +14,15 @@ LoadResult loadRecord(const QString& path, dateien& record)
 {
     if (!fileExists(path))
         return LoadResult::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    // Opened for reading and writing, as the save needs it: a file the program may not write is
+    // not loaded either.
+    const int fd = openForWriting(path, O_RDWR);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return LoadResult::Failed;
+    }
 
     RecordImage image = imageOf(record);
     qint64 total = 0;
@@ -31,7 +40,10 @@ LoadResult loadRecord(const QString& path, dateien& record)
 bool createRecordFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    giveToFolderOwner(file.handle(), QFileInfo(path).absolutePath());
+    return true;
 }
 
 RecordSaver::RecordSaver(const QString& path)

@@ -16,17 +16,19 @@ enum class LoadResult {
 };
 
 // Reads the first record of an existing file. The file is opened for reading and writing, as the
-// save needs it, so a file the program may not write is not loaded either.
+// save needs it, so a file the program may not write (a read-only file, also for root) is not
+// loaded either.
 LoadResult loadRecord(const QString& path, dateien& record);
 
 // Creates an empty file where none is; an existing file is left alone. False when no file could be
-// created.
+// created. Made by root in another user's folder, the file goes to that user.
 bool createRecordFile(const QString& path);
 
 // Saves a record in two steps, so that the caller can act between a successful open and the write.
 // The file is replaced as a whole (FileReplacement): a failed save leaves the old file as it was.
-// Its format asks for a file that may be read and written; where no temporary file can be made
-// beside it, the save is refused rather than written in place.
+// Its format asks for a file that may be read and written; where no temporary file can stand in
+// for it (none can be made beside it, or it cannot be given the file's owner), the save is refused
+// rather than written in place.
 class RecordSaver
 {
 public:

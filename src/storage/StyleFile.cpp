@@ -30,8 +30,8 @@ QString readStyleFile(const QString& path)
 
 void writeStyleFile(const QString& path, const QString& name)
 {
-    // The style file is one word: where the folder allows no temporary file, it is rewritten in
-    // place rather than not at all.
+    // The style file is one word: where no temporary file can stand in for it (the folder allows
+    // none, or it belongs to another user), it is rewritten in place rather than not at all.
     FileReplacement file(path, {.existingAccess = O_WRONLY, .inPlaceWithoutTemporaryFile = true});
     if (const int error = file.open())
         throw FileError::fromErrno(error);

@@ -11,8 +11,9 @@ namespace storage {
 QString readStyleFile(const QString& path);
 
 // Replaces the file's content with the name in Windows-1252: no line break, no byte-order mark.
-// Atomic where the folder allows a temporary file; an existing file that may not be written is
-// refused and left as it was. Throws FileError with the code of any failure.
+// Atomic where a temporary file can stand in for it, in place otherwise; an existing file that may
+// not be written (a read-only one, also for root) is refused and left as it was. Throws FileError
+// with the code of any failure.
 void writeStyleFile(const QString& path, const QString& name);
 
 } // namespace storage

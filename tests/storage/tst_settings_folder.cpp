@@ -161,6 +161,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(configHome));
     }
 
+    // An installed program under /usr keeps its settings in the user's folder, also when root,
+    // who may write there, runs it. (The folder is never written: not even a probe is made.)
+    void programFolderUnderUsrIsNeverChosen()
+    {
+        QVERIFY(QFileInfo(QStringLiteral("/usr/lib/")).isDir());
+        QCOMPARE(storage::chooseSettingsFolder(QStringLiteral("/usr/lib/"),
+                                               environmentOf({QStringLiteral("HOME=/h")})),
+                 QStringLiteral("/h/.config/chiffrolan/"));
+    }
+
     void readOnlyMountRefusesEveryone()
     {
         const QString programFolder = folder(QStringLiteral("programm"));

@@ -209,7 +209,9 @@ class Display:
 class Program:
     """The built program, started from a temporary program folder of its own."""
 
-    def __init__(self, display, files=None, updater=None, env=None):
+    def __init__(self, display, files=None, updater=None, env=None, prepare=None):
+        """files: name and content of files to put in the folder; prepare: called with the folder
+        once it holds them, before the program starts."""
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
         os.chmod(self.folder, 0o755)
@@ -222,7 +224,10 @@ class Program:
             with open(self.path("Update.Exe"), "wb") as file:
                 file.write(updater)
             os.chmod(self.path("Update.Exe"), 0o755)
-        self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
+        if prepare is not None:
+            prepare(self.folder)
+        # Beside the display's home, so that the program folder may be made read-only.
+        self.log = tempfile.NamedTemporaryFile(dir=display.home, prefix="ausgabe-", suffix=".log")
         self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
                                      stderr_to=self.log, env=env)
         try:

@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -75,17 +74,12 @@ QFrame* raisedPanel(QWidget* parent)
     return panel;
 }
 
-// Both views wrap at their width. Qt's "word boundary, else anywhere" wrapping takes minutes on a
-// megabyte line without spaces, so the plaintext view wraps at words (a word wider than the view
-// gets a horizontal scroll bar) and the ciphertext view, whose lines have no spaces, anywhere.
-QPlainTextEdit* textView(QWidget* parent, const QFont& font, QTextOption::WrapMode wrap)
+// Both views wrap at their width, at spaces, and break a word longer than a row where they must;
+// a vertical scroll bar only.
+platform::TextView* textView(QWidget* parent, const QFont& font)
 {
-    auto* view = new QPlainTextEdit(parent);
+    auto* view = new platform::TextView(parent);
     view->setFont(font);
-    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    view->setWordWrapMode(wrap);
-    view->setHorizontalScrollBarPolicy(wrap == QTextOption::WordWrap ? Qt::ScrollBarAsNeeded
-                                                                     : Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return view;
 }
@@ -108,7 +102,7 @@ void makeAccessible(TForm1& w)
     name(w.Memo2, QStringLiteral("Zerkrypteter Text"),
          QStringLiteral("Der zerkryptete Text, der entschlüsselt wird, oder das Ergebnis des "
                         "Zerkryptens."));
-    for (QPlainTextEdit* view : {w.Memo1, w.Memo2}) {
+    for (platform::TextView* view : {w.Memo1, w.Memo2}) {
         view->setTabChangesFocus(true);
         view->verticalScrollBar()->setAccessibleName(view->accessibleName() +
                                                      QStringLiteral(", senkrechter Bildlauf"));
@@ -165,12 +159,12 @@ void TForm1::buildDesign()
     resize(DesignClientWidth, DesignClientHeight);
 
     // The controls, in the design's order (later ones lie above earlier ones), and what they show.
-    Memo1 = textView(this, tahoma(9), QTextOption::WordWrap);
+    Memo1 = textView(this, tahoma(9));
     // The plaintext view has the window's colour; the styles' sheets know views marked so.
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
     Memo1->setProperty("windowColour", true);
-    Memo2 = textView(this, tahoma(8), QTextOption::WrapAnywhere);
+    Memo2 = textView(this, tahoma(8));
 
     Panel1 = raisedPanel(this);
     Label2 = new QLabel(texts::Label2, Panel1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextView.h"
+
 #include <QWidget>
 
 namespace platform {
@@ -9,7 +11,6 @@ class SecretClipboard;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
@@ -38,8 +39,8 @@ public:
     QString DecodeString(const QString& S);
 
     // The controls; public for the tests, the benchmarks and the screenshots.
-    QPlainTextEdit* Memo1;
-    QPlainTextEdit* Memo2;
+    platform::TextView* Memo1;
+    platform::TextView* Memo2;
     QFrame* Panel1;
     QLabel* Panel3; // a StyleLine
     QLabel* Label2;

@@ -2,26 +2,23 @@
 
 #include "globals/Globals.h"
 #include "platform/Help.h"
-#include "ui/main_window/ViewText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QToolButton>
 
 namespace {
 
 // The caret at the start of the view, then at the end of its first line.
-void caretToEndOfFirstLine(QPlainTextEdit* view)
+void caretToEndOfFirstLine(platform::TextView* view)
 {
     QTextCursor cursor = view->textCursor();
     cursor.setPosition(0);
-    cursor.setPosition(view->document()->firstBlock().length() - 1);
+    cursor.setPosition(view->endOfFirstLine());
     view->setTextCursor(cursor);
     view->setFocus();
 }
@@ -108,10 +105,10 @@ void TForm1::Button6Click(QObject* /*Sender*/)
 // "Text kopieren": the visible view's whole text, if it has any.
 void TForm1::Button8Click(QObject* /*Sender*/)
 {
-    for (QPlainTextEdit* view : {Memo1, Memo2}) {
+    for (platform::TextView* view : {Memo1, Memo2}) {
         if (!view->isVisibleTo(this))
             continue;
-        const QString text = viewText(*view);
+        const QString text = view->text();
         if (!text.isEmpty())
             QGuiApplication::clipboard()->setText(text);
     }

@@ -3,16 +3,12 @@
 #include "platform/Messages.h"
 #include "runs/Runs.h"
 #include "ui/main_window/MainWindowTexts.h"
-#include "ui/main_window/ViewText.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolButton>
 #include <utility>
 
@@ -40,23 +36,6 @@ private:
     bool m_active = true;
 };
 
-// Fills the emptied view with a run's result, piece by piece (runs/Runs.h), letting each piece go
-// once the view holds it, as one edit without undo: the view lays its lines out once, as after
-// setPlainText, and the result never lives whole beside the view's own copy.
-void fillView(QPlainTextEdit& view, QStringList pieces)
-{
-    QTextDocument* document = view.document();
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (QString& piece : pieces)
-        cursor.insertText(std::exchange(piece, QString()));
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(undo);
-    view.moveCursor(QTextCursor::Start);
-}
-
 } // namespace
 
 // The encryption run: every line of the plaintext view into the ciphertext view, the password
@@ -68,8 +47,7 @@ void TForm1::Button3Click(QObject* Sender)
         return;
     }
     WaitCursor wait;
-    runs::Encryption run =
-        runs::encrypt(viewText(*Memo1), Edit1->text(), RzSpinner1->value(), Sender);
+    runs::Encryption run = runs::encrypt(Memo1->text(), Edit1->text(), RzSpinner1->value(), Sender);
     if (!run.refusal.isEmpty()) {
         wait.release();
         platform::messages::showMessage(run.refusal);
@@ -86,7 +64,7 @@ void TForm1::Button3Click(QObject* Sender)
     Memo1->hide();
     Memo2->show();
     setWindowWidth(WideWidth);
-    fillView(*Memo2, std::move(run.encoded));
+    Memo2->setPlainText(std::move(run.encoded));
 
     placeButtonRows(Button2Rule::Button3Width);
     placeSettingsButton();
@@ -104,7 +82,7 @@ void TForm1::Button4Click(QObject* Sender)
     // The plaintext view's old text goes before the decoding, so that the two never take memory
     // at the same time.
     runs::Decryption run =
-        runs::decrypt(viewText(*Memo2), Edit1->text(), Sender, [this] { Memo1->clear(); });
+        runs::decrypt(Memo2->text(), Edit1->text(), Sender, [this] { Memo1->clear(); });
     if (!run.refusal.isEmpty()) {
         wait.release();
         platform::messages::showMessage(run.refusal);
@@ -124,7 +102,7 @@ void TForm1::Button4Click(QObject* Sender)
         wait.release();
         platform::messages::showInformation(texts::DecryptionFailed);
     } else {
-        fillView(*Memo1, std::move(run.decoded));
+        Memo1->setPlainText(std::move(run.decoded));
     }
 
     placeButtonRows(Button2Rule::Button3Width);

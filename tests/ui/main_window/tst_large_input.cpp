@@ -131,6 +131,20 @@ private slots:
         roundTrip(text, 200);
     }
 
+    // A line of words with runs of blanks between them: the views keep it in pieces that end at
+    // blanks, and none of those blanks is lost or moved.
+    void aLineOf2MegabytesWithBlanks()
+    {
+        QString text;
+        text.reserve(2 * 1024 * 1024);
+        const QString blanks[] = {QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t"),
+                                  QStringLiteral(" \t ")};
+        for (int i = 0; text.size() < 2 * 1024 * 1024; ++i)
+            text += QStringLiteral("Wort%1").arg(i % 9973) + blanks[i % 4];
+        text += QStringLiteral("Ende"); // a line's blanks at its ends do not travel
+        roundTrip(text, 200);
+    }
+
     // Every line is a block of its own in both views, a few hundred bytes each (more under the
     // address sanitizer): in proportion to the lines, not to their characters.
     void aMillionEmptyLines()

@@ -1,6 +1,9 @@
 #include "ui/main_window/MainWindowFixture.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 using Places = QList<int>;
@@ -113,6 +116,49 @@ private slots:
         QCOMPARE(w.size(), QSize(680, 700));
         QCOMPARE(w.Panel2->geometry(), QRect(0, 700 - 61, 680, 41));
         QCOMPARE(w.Panel4->geometry(), QRect(0, 680, 680, 20));
+    }
+
+    // Both views wrap a line at their width: at spaces, and a word longer than a row where it
+    // must. Neither has a horizontal scroll bar.
+    void viewsWrapAtWordsAndBreakLongWords_data()
+    {
+        QTest::addColumn<bool>("plaintextView");
+        QTest::addColumn<QString>("text");
+        QString words;
+        for (int i = 0; words.size() < 600; ++i)
+            words += QStringLiteral("Wort%1 ").arg(i * 7919 % 100000);
+        const QString address =
+            QStringLiteral("https://example.org/") + QString(300, u'x') + QStringLiteral("/ende");
+        for (const bool plaintextView : {true, false}) {
+            const char* view = plaintextView ? "plaintext view" : "ciphertext view";
+            QTest::addRow("%s, words", view) << plaintextView << words.trimmed();
+            QTest::addRow("%s, an address", view) << plaintextView << address;
+        }
+    }
+    void viewsWrapAtWordsAndBreakLongWords()
+    {
+        QFETCH(bool, plaintextView);
+        QFETCH(QString, text);
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        f.click(w.Button7);
+        f.click(plaintextView ? w.Button1 : w.Button2);
+        QPlainTextEdit* view = plaintextView ? static_cast<QPlainTextEdit*>(w.Memo1) : w.Memo2;
+        view->setPlainText(text);
+        w.grab();
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        const QTextBlock block = view->document()->firstBlock();
+        const QTextLayout* layout = block.layout();
+        QVERIFY2(layout->lineCount() > 1, qPrintable(QString::number(layout->lineCount())));
+        const bool words = text.contains(u' ');
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine row = layout->lineAt(i);
+            QVERIFY(row.naturalTextWidth() <= view->viewport()->width());
+            const qsizetype end = row.textStart() + row.textLength();
+            if (words && end < text.size())
+                QCOMPARE(text[end - 1], u' '); // no word is broken
+        }
     }
 };
 
