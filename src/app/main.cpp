@@ -4,27 +4,32 @@
 #include "platform/Application.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/Fonts.h"
+#include "platform/PictureFilesIcon.h"
 #include "platform/WindowPlacement.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QDirIterator>
-#include <QIcon>
 #include <vector>
 
 namespace {
 
-// The program's icon in every size compiled in, for the windows and the task bar.
+// The program's icon in every size compiled in, for the windows and the task bar; its pictures are
+// decoded when a platform first shows one.
 QIcon programIcon()
 {
-    QIcon icon;
-    QDirIterator pictures(QStringLiteral(":/icons/hicolor"),
-                          {QString::fromLatin1(facts::AppId) + QStringLiteral(".png")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    while (pictures.hasNext())
-        icon.addFile(pictures.next());
-    return icon;
+    QList<platform::IconPicture> pictures;
+    // The pictures lie in folders named by their size: hicolor/16x16/apps/<id>.png.
+    QDirIterator files(QStringLiteral(":/icons/hicolor"),
+                       {QString::fromLatin1(facts::AppId) + QStringLiteral(".png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString sizeFolder = file.section(u'/', -3, -3);
+        pictures.append({file, sizeFolder.section(u'x', 0, 0).toInt()});
+    }
+    return platform::pictureFilesIcon(pictures);
 }
 
 } // namespace
