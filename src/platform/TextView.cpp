@@ -116,8 +116,17 @@ void TextView::setPlainText(QStringList parts)
     QPlainTextEdit::setPlainText(QString());
     document()->setUndoRedoEnabled(false);
     QTextCursor cursor(document());
-    for (QString& part : parts)
-        pieces::insertText(cursor, std::exchange(part, QString()));
+    // Qt's own insertion of the lines, quicker than one line at a time; the long lines are cut
+    // into pieces before the edit ends, so the view never lays them out whole.
+    cursor.beginEditBlock();
+    bool longLine = false;
+    for (QString& part : parts) {
+        longLine = longLine || hasLongLine(part);
+        cursor.insertText(std::exchange(part, QString()));
+    }
+    if (longLine)
+        pieces::order(*document(), 0, cursor.position());
+    cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     moveCursor(QTextCursor::Start);

@@ -30,8 +30,9 @@ public:
     // inserted with its long lines in pieces.
     QString toPlainText() const;
     void setPlainText(const QString& text);
-    // The same for a text given in consecutive parts (a run's result): each part is let go once
-    // the view holds it, so that the text never lives whole beside the view's own copy.
+    // The same for a text given in consecutive parts (a run's result), each but the last ending
+    // after a line break: each part is let go once the view holds it, so that the text never lives
+    // whole beside the view's own copy.
     void setPlainText(QStringList parts);
     void insertPlainText(const QString& text);
 

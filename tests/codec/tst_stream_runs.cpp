@@ -175,6 +175,17 @@ class TestStreamRuns : public QObject
     Q_OBJECT
 
 private slots:
+    // The kernels the runs choose: the plain ones where CHIFFROLAN_PLAIN_KERNELS is 1 (the suite
+    // runs the codec's tests once so), else AVX2 where the processor has it.
+    void chooseTheKernelsAsTold()
+    {
+        const bool forced = qgetenv("CHIFFROLAN_PLAIN_KERNELS") == "1";
+        const codec::StreamKernels* expected = !forced && codec::StreamKernels::avx2()
+                                                   ? codec::StreamKernels::avx2()
+                                                   : &codec::StreamKernels::scalar();
+        QCOMPARE(&codec::StreamKernels::best(), expected);
+    }
+
     // The streaming runs against the window's whole-text functions, in both directions, on random
     // texts cut into random pieces, with the built-in alphabet and with random Latin-1 alphabets,
     // by every kernel form.

@@ -151,7 +151,7 @@ private slots:
             if (c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
                 c = u'\n';
         }
-        for (const char* way : {"set", "paste", "insert"}) {
+        for (const char* way : {"set", "set in parts", "paste", "insert"}) {
             QTest::addRow("%s: words", way) << QString::fromLatin1(way) << spaced << spaced;
             QTest::addRow("%s: one word", way) << QString::fromLatin1(way) << unspaced << unspaced;
             QTest::addRow("%s: characters kept whole", way)
@@ -167,6 +167,15 @@ private slots:
         QFETCH(QString, expected);
         if (way == u"set") {
             view().setPlainText(text);
+        } else if (way == u"set in parts") { // a line per part, as the runs hand them over
+            QStringList parts;
+            for (qsizetype start = 0; start < text.size();) {
+                const qsizetype lineFeed = text.indexOf(u'\n', start);
+                const qsizetype end = lineFeed < 0 ? text.size() : lineFeed + 1;
+                parts.append(text.mid(start, end - start));
+                start = end;
+            }
+            view().setPlainText(parts);
         } else if (way == u"paste") {
             QGuiApplication::clipboard()->setText(text);
             view().paste();
