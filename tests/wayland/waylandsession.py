@@ -18,31 +18,16 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-BUILD = os.environ.get("CHIFFROLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
-PROGRAM_FOLDER = os.path.join(BUILD, "program")
-# The main window: the program's name and its version.
-TITLE = r"Chiffrolan [0-9.]+"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import (PROGRAM_FOLDER, TITLE, SessionProcesses, Timeout,  # noqa: E402,F401
+                             wait_for)
+
 SETTINGS = "Einstellungen"
-
-
-class Timeout(AssertionError):
-    pass
-
-
-def wait_for(condition, seconds=10.0, what="condition"):
-    """Polls until condition() returns a true value, and returns it."""
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Timeout(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 def read(path):
@@ -73,13 +58,13 @@ class Window:
                 f"{', focused' if self.focused else ''})")
 
 
-class Session:
+class Session(SessionProcesses):
     """A headless compositor with a runtime folder and session bus of its own."""
 
     name = "compositor"
 
     def __init__(self):
-        self.processes = []
+        super().__init__()
         self.root = tempfile.mkdtemp(prefix=f"chiffrolan-{self.name}-")
         self.home = os.path.join(self.root, "home")
         self.runtime = os.path.join(self.root, "run")
@@ -120,30 +105,8 @@ class Session:
             return names[0] if names else None
         return wait_for(found, seconds, f"{self.name}'s socket {pattern}")
 
-    def spawn(self, argv, stderr_to=subprocess.DEVNULL, **kwargs):
-        kwargs.setdefault("env", self.env)
-        process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=stderr_to, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def query(self, *argv, input=None):
-        return subprocess.run(argv, env=self.env, input=input, capture_output=True, timeout=30)
-
-    def run(self, *argv, input=None):
-        result = self.query(*argv, input=input)
-        if result.returncode != 0:
-            raise RuntimeError(f"{argv}: {result.stderr.decode(errors='replace')}")
-        return result.stdout.decode()
-
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        self.end_processes()
         compositor = getattr(self, "compositor", None)
         if compositor is not None and compositor.poll() is None:
             try:
@@ -373,7 +336,7 @@ class Program:
             shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
         self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
         self.process = session.spawn([self.path("Chiffrolan")], cwd=self.folder,
-                                     stderr_to=self.log, env=dict(session.env, **(env or {})))
+                                     stderr_to=self.log, env=env)
         if not shown:
             return  # the test waits for the window as it knows how
         try:

@@ -15,33 +15,16 @@ import tempfile
 import time
 import unittest
 
-BUILD = os.environ.get("CHIFFROLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
-PROGRAM_FOLDER = os.path.join(BUILD, "program")
-# The main window: the program's name and its version.
-TITLE = r"Chiffrolan [0-9.]+"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from desktop_session import (BUILD, PROGRAM_FOLDER, TITLE, SessionProcesses, Timeout,  # noqa: E402,F401
+                             wait_for)
 
 
-class Timeout(AssertionError):
-    pass
-
-
-def wait_for(condition, seconds=10.0, what="condition"):
-    """Polls until condition() returns a true value, and returns it."""
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Timeout(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-class Display:
+class Display(SessionProcesses):
     """An X server with a window manager and a German keyboard, for one test."""
 
     def __init__(self):
-        self.processes = []
+        super().__init__()
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -65,30 +48,8 @@ class Display:
         wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), what="the window manager")
         time.sleep(0.3)
 
-    def spawn(self, argv, stderr_to=subprocess.DEVNULL, env=None, **kwargs):
-        process = subprocess.Popen(argv, env=dict(self.env, **(env or {})),
-                                   stdout=subprocess.DEVNULL, stderr=stderr_to, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def query(self, *argv, input=None):
-        return subprocess.run(argv, env=self.env, input=input, capture_output=True, timeout=30)
-
-    def run(self, *argv, input=None):
-        result = self.query(*argv, input=input)
-        if result.returncode != 0:
-            raise RuntimeError(f"{argv}: {result.stderr.decode(errors='replace')}")
-        return result.stdout.decode()
-
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        self.end_processes()
         self.xvfb.terminate()
         self.xvfb.wait()
         shutil.rmtree(self.home, ignore_errors=True)
