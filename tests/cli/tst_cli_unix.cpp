@@ -98,6 +98,21 @@ class TestCliUnix : public QObject
                                       u"LANG=C"_s, u"TERM=dumb"_s, u"PS1=EINGABE> "_s});
     }
 
+    // The test row's script ("commands") gives its status, standard output, and a standard error
+    // that begins with its "err" (empty: none).
+    void scriptGivesTheRowsResult() const
+    {
+        QFETCH(QString, commands);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, err);
+        const Result result = script(commands);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, out);
+        QVERIFY2(err.isEmpty() ? result.err.isEmpty() : result.err.startsWith(err),
+                 qPrintable(result.err));
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_folder.isValid()); }
 
@@ -611,18 +626,7 @@ private slots:
             << u"chiffrolan-cli: Die Option „--passwort-fd“ braucht die Nummer eines offenen "
                "Dateideskriptors, nicht „drei“."_s;
     }
-    void standardStreams()
-    {
-        QFETCH(QString, commands);
-        QFETCH(int, status);
-        QFETCH(QByteArray, out);
-        QFETCH(QString, err);
-        const Result result = script(commands);
-        QCOMPARE(result.status, status);
-        QCOMPARE(result.out, out);
-        QVERIFY2(err.isEmpty() ? result.err.isEmpty() : result.err.startsWith(err),
-                 qPrintable(result.err));
-    }
+    void standardStreams() { scriptGivesTheRowsResult(); }
 
     // An empty input gives an empty output and success, in both directions, as base64 does.
     void emptyInputGivesEmptyOutput_data()
@@ -724,18 +728,7 @@ private slots:
             << 2 << QByteArray()
             << u"chiffrolan-cli: Eingabedatei „be.txt“: der Text ist in UTF-16BE"_s;
     }
-    void conventions()
-    {
-        QFETCH(QString, commands);
-        QFETCH(int, status);
-        QFETCH(QByteArray, out);
-        QFETCH(QString, err);
-        const Result result = script(commands);
-        QCOMPARE(result.status, status);
-        QCOMPARE(result.out, out);
-        QVERIFY2(err.isEmpty() ? result.err.isEmpty() : result.err.startsWith(err),
-                 qPrintable(result.err));
-    }
+    void conventions() { scriptGivesTheRowsResult(); }
 
     // Blanks that a line holds back beyond what memory keeps wait in a temporary file in $TMPDIR;
     // a $TMPDIR that is not there is named in the message.

@@ -21,6 +21,15 @@ class ProgramOnWayland:
     def assertNoWarnings(self, program):
         self.assertEqual(program.output(), "")
 
+    def copy_password(self, password):
+        """Gives a new text a password of three characters, from the keyboard alone, and copies it
+        with "Passw. kopieren"."""
+        self.session.key("Return")  # "Neu"
+        self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
+        self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field
+        self.session.type(password)
+        self.session.key("ctrl+shift+c")  # "Passw. kopieren"
+
     def test_starts_with_its_window_at_its_size(self):
         program = self.start()
         window = program.window()
@@ -46,11 +55,7 @@ class ProgramOnWayland:
 
     def test_the_copied_password_goes_while_another_program_has_the_focus(self):
         program = self.start()
-        self.session.key("Return")  # "Neu"
-        self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
-        self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field
-        self.session.type("Pw7")
-        self.session.key("ctrl+shift+c")  # "Passw. kopieren"
+        self.copy_password("Pw7")
         copied = time.monotonic()
         self.assertEventually(self.session.clipboard, "Pw7", seconds=10)
         # Marked, so that clipboard managers keep it out of their history.
@@ -104,11 +109,7 @@ class Mutter(ProgramOnWayland, WaylandTestCase):
 
         wait_for(activations, 20, "the native window")
         self.session.settle(0.5)  # Qt gives the first control the focus after the activation
-        self.session.key("Return")  # "Neu"
-        self.session.key("shift+Tab", "Return")  # mode "Entschlüsseln": the text view
-        self.session.key("shift+Tab", "Up", "Up", "Up", "shift+Tab")  # 3 characters; the field
-        self.session.type("Pw7")
-        self.session.key("ctrl+shift+c")  # "Passw. kopieren"
+        self.copy_password("Pw7")
         copied = time.monotonic()
         self.assertEventually(self.session.clipboard, "Pw7", seconds=10)
 
