@@ -4,6 +4,18 @@
 #include "codec/LineText.h"
 
 namespace codec {
+namespace {
+
+// Read back, a text's final line break adds no line: a text whose last line is empty ends with a
+// line break, or that line would be lost on the way back (the next run, the clipboard, the
+// command). `lastLineStart` is where the last line begins in the text.
+void endEmptyLastLine(std::u16string& text, std::size_t lines, std::size_t lastLineStart)
+{
+    if (lines > 0 && text.size() == lastLineStart)
+        text += u'\n';
+}
+
+} // namespace
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text)
 {
@@ -30,15 +42,18 @@ std::u16string EncryptText(std::u16string_view plainText, std::u16string_view pr
     const LineCodec codec(alphabet);
     std::u16string result;
     result.reserve(plainText.size() / 3 * 4 + lines.size() * 5 + prefix.size() * 2);
+    std::size_t lastLineStart = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             result += u'\n';
+        lastLineStart = result.size();
         const std::u16string_view line = TrimLine(lines[i]);
         if (i == 0)
             codec.appendEncoded(std::u16string(prefix) + std::u16string(line), result);
         else
             codec.appendEncoded(line, result);
     }
+    endEmptyLastLine(result, lines.size(), lastLineStart);
     return result;
 }
 
@@ -60,10 +75,13 @@ DecryptResult DecryptText(std::u16string_view encodedText, std::u16string_view p
     // and the kernels want their margin behind the last line.
     result.text.reserve(encodedText.size() / 4 * 3 + lines.size() * 4 + KernelMargin);
     result.text += std::u16string_view(first).substr(password.size());
+    std::size_t lastLineStart = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         result.text += u'\n';
+        lastLineStart = result.text.size();
         codec.appendDecoded(TrimLine(lines[i]), result.text);
     }
+    endEmptyLastLine(result.text, lines.size(), lastLineStart);
     return result;
 }
 

@@ -13,14 +13,17 @@ namespace codec {
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
 // Every line trimmed and encoded on its own; the first carries the password prefix in front of it.
-// The encoded lines are joined with LF. An empty text gives an empty result.
+// The encoded lines are joined with LF, and end with one where the last is empty, so that the
+// result splits into as many lines as the text. An empty text gives an empty result.
 std::u16string EncryptText(std::u16string_view plainText, std::u16string_view prefix,
                            std::u16string_view alphabet);
 
 struct DecryptResult
 {
     bool passwordMatches = false;
-    std::u16string text; // the decoded lines joined with LF; empty when the password does not match
+    // The decoded lines joined as EncryptText joins its lines; empty when the password does not
+    // match.
+    std::u16string text;
 };
 
 // Decodes the trimmed first line and checks that it begins with the password (never with an empty

@@ -29,7 +29,8 @@ inline QByteArray utf8(std::u16string_view text)
 // What the command writes for the lines of a whole text: each ends with a line feed.
 inline QByteArray asLines(std::u16string_view joined)
 {
-    return joined.empty() ? QByteArray() : utf8(joined) + '\n';
+    // The window's form ends with a line break only where its last line is empty.
+    return joined.empty() || joined.ends_with(u'\n') ? utf8(joined) : utf8(joined) + '\n';
 }
 
 class CommandFolder

@@ -91,7 +91,7 @@ private slots:
             QCOMPARE(fromPipe.out, fromFile.out);
 
             // The command's result in the window, and the window's ("Text kopieren": lines joined
-            // by LF, none at the end) in the command.
+            // by LF, one at the end only after an empty last line) in the command.
             const auto inWindow =
                 codec::DecryptText(QString::fromUtf8(fromFile.out).toStdU16String(), u"Geheim7",
                                    codec::EncryptionAlphabet);

@@ -84,7 +84,11 @@ std::string utf8(std::u16string_view latin1)
 // ended by a line feed.
 std::string asLines(std::u16string_view joined, std::size_t lines)
 {
-    return lines == 0 ? std::string() : utf8(joined) + '\n';
+    // The window's form ends with a line break only where its last line is empty (where no line
+    // holds a line break of its own).
+    if (lines == 0 || joined.ends_with(u'\n'))
+        return utf8(joined);
+    return utf8(joined) + '\n';
 }
 
 // Every kernel form this processor runs.
@@ -268,7 +272,14 @@ private slots:
                 QVERIFY2(feedInPieces(decryptor, utf8(text), random, round % 2 ? 3 : 70000), name);
                 const auto whole = codec::DecryptText(text, password, alphabet);
                 QVERIFY(whole.passwordMatches);
-                QCOMPARE(decrypted.bytes, asLines(whole.text, lines.size()));
+                // A decoded line may hold a line break of its own: whether the window's form
+                // ended an empty last line is told by that line.
+                const bool lastLineEmpty =
+                    lines.size() == 1
+                        ? first.size() == password.size()
+                        : codec::DecodeString(codec::TrimLine(lines.back()), alphabet).empty();
+                QCOMPARE(decrypted.bytes,
+                         utf8(whole.text) + (lastLineEmpty ? std::string() : std::string("\n")));
             }
         }
     }

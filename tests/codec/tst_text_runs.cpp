@@ -69,6 +69,32 @@ private slots:
         QCOMPARE(q(codec::EncryptText(u"", u"pw", alphabet)), QString());
     }
 
+    // The result of each run splits into as many lines as its input: an empty last line, which a
+    // final line break alone does not make, survives both runs.
+    void everyLineSurvivesBothRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty last line") << "Hallo\n\n";
+        QTest::newRow("blank last line") << "Hallo\n \t";
+        QTest::newRow("only line breaks") << "\n\n\n";
+        QTest::newRow("one empty line") << "\n";
+        QTest::newRow("CR LF and lone CR") << "a\r\n\r\n\r";
+        QTest::newRow("empty line inside") << "a\n\nb";
+    }
+    void everyLineSurvivesBothRuns()
+    {
+        QFETCH(QString, text);
+        const auto alphabet = codec::EncryptionAlphabet;
+        const std::u16string encoded = codec::EncryptText(text.toStdU16String(), u"pw", alphabet);
+        QCOMPARE(linesOf(q(encoded)).size(), linesOf(text).size());
+        const auto back = codec::DecryptText(encoded, u"pw", alphabet);
+        QVERIFY(back.passwordMatches);
+        QStringList trimmed;
+        for (const QString& line : linesOf(text))
+            trimmed.append(line.trimmed());
+        QCOMPARE(linesOf(q(back.text)), trimmed);
+    }
+
     void passwordCheck_data()
     {
         QTest::addColumn<QString>("typed");

@@ -71,6 +71,28 @@ private slots:
         QCOMPARE(shown.back().text, QStringLiteral("\n  Es sind nur 0 Zeichen möglich.  \n"));
     }
 
+    // Empty lines at a text's end are lines too: through both runs and the clipboard they come
+    // back, none lost and none added.
+    void emptyLastLinesComeBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one empty last line") << "Hallo\n\n";
+        QTest::newRow("two empty last lines") << "Hallo\n\nWelt\n\n\n";
+        QTest::newRow("only line breaks") << "\n\n\n";
+    }
+    void emptyLastLinesComeBack()
+    {
+        QFETCH(QString, text);
+        MainWindowFixture f;
+        f.open();
+        TForm1& w = f.w();
+        f.encrypt(text, QStringLiteral("pw"));
+        f.click(w.Button8);
+        const QString copied = QApplication::clipboard()->text();
+        f.decrypt(copied, QStringLiteral("pw"));
+        QCOMPARE(w.Memo1->toPlainText(), text);
+    }
+
     // A run hands its result to the view in pieces of about a megabyte; the view ends up as after
     // setPlainText: the whole text, the caret at its start, nothing to undo.
     void aLargeResultFillsItsViewAsOneFreshText()
@@ -291,8 +313,9 @@ private slots:
         f.decrypt(encoded, QStringLiteral("pw"));
         const QString noise =
             QStringLiteral("`") + QChar(5) + QChar(0x80) + u'$' + QChar(8) + QChar(0xC0);
+        // The last line, "Y", decodes to nothing: an empty last line, which its line break keeps.
         QCOMPARE(f.w().Memo1->toPlainText(),
-                 QStringLiteral("Eins\nZwei\naabc\n") + noise + QStringLiteral("\n"));
+                 QStringLiteral("Eins\nZwei\naabc\n") + noise + QStringLiteral("\n\n"));
     }
 
     void uncarriableCharactersAreRefusedBeforeAnythingChanges_data()
