@@ -34,9 +34,14 @@ std::string utf8(std::u16string_view text)
     return QString::fromStdU16String(std::u16string(text)).toStdString();
 }
 
-std::string asLines(std::u16string_view joined, std::size_t lines)
+// What the command writes for a whole-text run's result of `lines` lines: every line ended by a
+// line feed. The whole-text form ends with one only where its last line is empty, which the
+// caller tells: a decoded line may hold a line feed of its own.
+std::string asLines(std::u16string_view joined, std::size_t lines, bool lastLineEmpty)
 {
-    return lines == 0 ? std::string() : utf8(joined) + '\n';
+    if (lines == 0 || lastLineEmpty)
+        return utf8(joined);
+    return utf8(joined) + '\n';
 }
 
 } // namespace
@@ -61,9 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::require(encrypted.finished == text.has_value() &&
                      encrypted.problem != text.has_value());
     if (text) {
-        const std::size_t lines = codec::SplitLines(*text).size();
-        fuzzing::require(encrypted.output ==
-                         asLines(codec::EncryptText(*text, prefix, alphabet), lines));
+        const auto textLines = codec::SplitLines(*text);
+        const std::size_t lines = textLines.size();
+        // The first encoded line holds the password prefix; the last decoded one is the text's.
+        const bool lastEmpty = lines > 0 && codec::TrimLine(textLines.back()).empty();
+        fuzzing::require(encrypted.output == asLines(codec::EncryptText(*text, prefix, alphabet),
+                                                     lines, lastEmpty && lines > 1));
         if (lines > 0) {
             const std::u16string encoded =
                 QString::fromStdString(encrypted.output).toStdU16String();
@@ -71,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const fuzzing::Outcome back =
                 fuzzing::decrypt(prefix, alphabet, encrypted.output, sizes, kernels);
             fuzzing::require(whole.passwordMatches && back.finished &&
-                             back.output == asLines(whole.text, lines));
+                             back.output == asLines(whole.text, lines, lastEmpty));
         }
     }
 
@@ -92,9 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const fuzzing::Outcome streamed =
             fuzzing::decrypt(candidate, alphabet, bytes, sizes, kernels);
         fuzzing::require(streamed.finished == whole.passwordMatches);
-        fuzzing::require(
-            streamed.output ==
-            (whole.passwordMatches ? asLines(whole.text, lines.size()) : std::string()));
+        if (!whole.passwordMatches) {
+            fuzzing::require(streamed.output.empty());
+            continue;
+        }
+        const std::size_t lastDecoded =
+            lines.empty() ? 0 : codec::DecodeString(codec::TrimLine(lines.back()), alphabet).size();
+        const bool lastEmpty =
+            !lines.empty() &&
+            (lines.size() == 1 ? lastDecoded == candidate.size() : lastDecoded == 0);
+        fuzzing::require(streamed.output == asLines(whole.text, lines.size(), lastEmpty));
     }
     return 0;
 }
