@@ -114,14 +114,15 @@ class Display(SessionProcesses):
         result = self.query("xclip", "-selection", "clipboard", "-o", "-t", target)
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
-    def set_clipboard(self, text):
-        """Puts text on the clipboard as another program does; xclip serves it until replaced."""
-        process = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"],
-                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+    def serve_selection(self, selection, text):
+        """Offers text in an X selection as another program does: xclip serves it until replaced."""
+        process = self.spawn(["xclip", "-selection", selection, "-i", "-quiet"],
+                             stdin=subprocess.PIPE)
         process.stdin.write(text.encode("utf-8"))
         process.stdin.close()
-        self.processes.append(process)
+
+    def set_clipboard(self, text):
+        self.serve_selection("clipboard", text)
         wait_for(lambda: self.clipboard() == text, what="the clipboard")
 
     def copied(self, keys, marker="vorher auf der Zwischenablage"):
@@ -140,13 +141,7 @@ class Display(SessionProcesses):
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
     def set_primary(self, text):
-        """Selects text as another program does; xclip holds the selection until replaced."""
-        process = subprocess.Popen(["xclip", "-selection", "primary", "-i", "-quiet"],
-                                   env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        process.stdin.write(text.encode("utf-8"))
-        process.stdin.close()
-        self.processes.append(process)
+        self.serve_selection("primary", text)
         wait_for(lambda: self.primary() == text, what="the primary selection")
 
     def field_text(self, marker="vorher ausgewählt"):
