@@ -10,9 +10,7 @@ repository and compiled into the program, nothing is generated at run time.
 
 import json
 import pathlib
-import struct
 import sys
-import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -202,6 +200,9 @@ QLineEdit, QPlainTextEdit, QSpinBox, QListWidget {{
 /* A masked password is drawn with small bullets (U+2022), so that ten fit the password field. */
 QLineEdit {{ padding: 1px 2px; lineedit-password-character: 8226; }}
 QSpinBox {{ padding: 1px 16px 1px 2px; }}
+/* The program's spin box draws its arrows itself, in these colours: greyed when disabled or at its
+   end. */
+platform--SpinBox {{ qproperty-arrowColour: {arrow}; qproperty-greyedArrowColour: {greyedArrow}; }}
 QSpinBox::up-button, QSpinBox::down-button {{
     subcontrol-origin: padding;
     width: 14px;
@@ -212,10 +213,6 @@ QSpinBox::up-button {{ subcontrol-position: top right; }}
 QSpinBox::down-button {{ subcontrol-position: bottom right; }}
 QSpinBox::up-button:hover, QSpinBox::down-button:hover {{ background: {hover}; }}
 QSpinBox::up-button:pressed, QSpinBox::down-button:pressed {{ background: {pressed}; }}
-QSpinBox::up-arrow {{ image: url(:/styles/arrow_up_{arrows}.png); width: 7px; height: 4px; }}
-QSpinBox::down-arrow {{ image: url(:/styles/arrow_down_{arrows}.png); width: 7px; height: 4px; }}
-QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off {{ image: url(:/styles/arrow_up_{arrows}_disabled.png); }}
-QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off {{ image: url(:/styles/arrow_down_{arrows}_disabled.png); }}
 QLineEdit:disabled, QPlainTextEdit:disabled, QSpinBox:disabled, QListWidget:disabled {{
     color: {disabledText};
     border-color: {disabledBorder};
@@ -270,7 +267,7 @@ def sheet(name, file, active, disabled, accent, shape):
         disabledBorder=mix(active["Window"], active["WindowText"], 0.2),
         disabledButtonText=disabled["ButtonText"], disabledWindowText=disabled["WindowText"],
         disabledText=disabled["Text"], accent=accent,
-        arrows="dark" if isDark(active["ButtonText"]) else "light")
+        **arrowColours(active["ButtonText"]))
     text = active["ButtonText"]
     pairs = [(f"button text on {fill}", text, fill, 4.5) for fill in fills + [hover, pressed]]
     pairs += [("tool button text on hover", active["WindowText"], hover, 4.5),
@@ -282,28 +279,14 @@ def sheet(name, file, active, disabled, accent, shape):
     return SHEET.format(**values), pairs
 
 
-# The spin box's arrows, drawn as small pictures because a styled spin box draws none of its own:
-# dark ones for light buttons, light ones for dark buttons, each also greyed for a disabled box and
-# for the arrow that cannot go further.
-ARROWS = {"dark": "#1a1a1a", "light": "#f2f2f2", "dark_disabled": "#8a8a8a", "light_disabled": "#8e8e8e"}
+# The spin box's arrows: dark ones for light buttons, light ones for dark buttons, each also greyed
+# for a disabled box and for the arrow that cannot go further.
+ARROWS = {"dark": ("#1a1a1a", "#8a8a8a"), "light": ("#f2f2f2", "#8e8e8e")}
 
 
-def png(width, height, pixels):
-    """A minimal RGBA PNG; pixels[y][x] is a hex colour or None for transparent."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    rows = b""
-    for row in pixels:
-        rows += b"\0" + b"".join(bytes(rgb(c)) + b"\xff" if c else b"\0\0\0\0" for c in row)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
-            + chunk(b"IEND", b""))
-
-
-def arrow(colour, up):
-    width, height = 7, 4
-    rows = [[colour if abs(x - 3) <= y else None for x in range(width)] for y in range(height)]
-    return png(width, height, rows if up else rows[::-1])
+def arrowColours(buttonText):
+    arrow, greyed = ARROWS["dark" if isDark(buttonText) else "light"]
+    return dict(arrow=arrow, greyedArrow=greyed)
 
 
 def fileName(name):
@@ -338,9 +321,6 @@ def main():
     if failures:
         print("\n".join(failures), file=sys.stderr)
         return 1
-    for kind, colour in ARROWS.items():
-        (HERE / f"arrow_up_{kind}.png").write_bytes(arrow(colour, True))
-        (HERE / f"arrow_down_{kind}.png").write_bytes(arrow(colour, False))
     for file, (palettes, qss) in outputs.items():
         (HERE / f"{file}.json").write_text(palettes)
         (HERE / f"{file}.qss").write_text(qss)

@@ -10,7 +10,6 @@
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
-#include <QDirIterator>
 #include <vector>
 
 namespace {
@@ -20,15 +19,11 @@ namespace {
 QIcon programIcon()
 {
     QList<platform::IconPicture> pictures;
-    // The pictures lie in folders named by their size: hicolor/16x16/apps/<id>.png.
-    QDirIterator files(QStringLiteral(":/icons/hicolor"),
-                       {QString::fromLatin1(facts::AppId) + QStringLiteral(".png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString sizeFolder = file.section(u'/', -3, -3);
-        pictures.append({file, sizeFolder.section(u'x', 0, 0).toInt()});
-    }
+    for (const int size : facts::WindowIconSizes)
+        pictures.append({QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png")
+                             .arg(size)
+                             .arg(QLatin1String(facts::AppId)),
+                         size});
     return platform::pictureFilesIcon(pictures);
 }
 
@@ -58,6 +53,7 @@ int main(int argc, char** argv)
     application.setDesktopFileName(QString::fromLatin1(facts::AppId));
     initialiseProgramGlobals();
     platform::registerTahoma();
+    QApplication::setFont(platform::windowFont());
     // The windows are made in the default style, which their start-up then replaces by the
     // saved one.
     useDefaultStyle();

@@ -15,4 +15,16 @@ void registerTahoma()
         QFontDatabase::addApplicationFont(regular);
 }
 
+QFont tahoma(int points, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"), points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont windowFont()
+{
+    return tahoma(8);
+}
+
 } // namespace platform

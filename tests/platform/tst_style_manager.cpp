@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/SpinBox.h"
 #include "platform/StyleManager.h"
 #include "platform/StyleNotFound.h"
 #include "support/MessageRecorder.h"
@@ -376,18 +377,21 @@ private slots:
         }
     }
 
-    void everyPictureOfTheStyleSheetsIsCompiledIn()
+    // The sheets hand the spin box its arrow colours by name: a name the box does not have would
+    // leave it without arrows, with only a warning.
+    void everyStyleGivesTheSpinBoxArrowsThatStandOut()
     {
-        static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
-        int pictures = 0;
         for (const QString& name : platform::styleNames().mid(1)) {
             platform::setStyle(name);
-            for (const auto& match : url.globalMatch(qApp->styleSheet())) {
-                QVERIFY2(!QImage(match.captured(1)).isNull(), qPrintable(match.captured(1)));
-                ++pictures;
-            }
+            platform::SpinBox box;
+            box.ensurePolished();
+            const QColor arrow = box.property("arrowColour").value<QColor>();
+            const QColor greyed = box.property("greyedArrowColour").value<QColor>();
+            QVERIFY2(arrow.isValid() && greyed.isValid(), qPrintable(name));
+            QVERIFY2(arrow != greyed, qPrintable(name));
+            const QColor button = QApplication::palette().color(QPalette::Active, QPalette::Button);
+            QVERIFY2(contrast(arrow, button) >= 3.0, qPrintable(name));
         }
-        QVERIFY(pictures > 0);
     }
 
     void aFocusedFieldLooksDifferent()

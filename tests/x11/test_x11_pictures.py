@@ -1,6 +1,7 @@
 """The pictures of the main window as the X server shows them: each stands out from what it
 stands on, in a dark and a light style and after a style is chosen at run time."""
 
+import re
 import unittest
 
 from x11session import X11TestCase, file_content
@@ -81,6 +82,15 @@ class Pictures(X11TestCase):
             self.choose_style(program, style)
             faults += self.unclear_pictures(program, style)
         self.assertEqual(faults, [])
+
+    def test_the_window_carries_the_program_icon_in_its_sizes(self):
+        """The sizes a title bar and a task bar show, each decoded from its picture: a picture
+        the program looks for in the wrong place leaves its size out."""
+        program = self.start()
+        icon = self.display.run("xprop", "-id", str(program.window), "_NET_WM_ICON")
+        sizes = re.findall(r"Icon \((\d+) x (\d+)\)", icon)
+        self.assertEqual(sorted({int(w) for w, h in sizes if w == h}), [16, 24, 32, 48, 64],
+                         icon[:200])
 
 
 if __name__ == "__main__":

@@ -2,10 +2,12 @@
 
 #include "codec/LineCodec.h"
 #include "globals/Globals.h"
+#include "platform/Fonts.h"
 #include "platform/HandlerGuard.h"
 #include "platform/KeyCharacter.h"
 #include "platform/PushButton.h"
 #include "platform/SecretClipboard.h"
+#include "platform/SpinBox.h"
 #include "platform/TypingFilter.h"
 #include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
@@ -32,13 +34,6 @@ constexpr int DesignClientHeight = 579;
 constexpr int TopPanelHeight = 153;
 constexpr int BottomPanelHeight = 41;
 constexpr int StatusStripHeight = 20;
-
-QFont tahoma(int points, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"), points);
-    font.setBold(bold);
-    return font;
-}
 
 // A control of the window's design: its name, and its place in its parent.
 struct DesignPlace
@@ -155,22 +150,22 @@ TForm1::~TForm1() = default;
 void TForm1::buildDesign()
 {
     setWindowTitle(texts::DesignTitle);
-    setFont(tahoma(8));
+    setFont(platform::windowFont());
     resize(DesignClientWidth, DesignClientHeight);
 
     // The controls, in the design's order (later ones lie above earlier ones), and what they show.
-    Memo1 = textView(this, tahoma(9));
+    Memo1 = textView(this, platform::tahoma(9));
     // The plaintext view has the window's colour; the styles' sheets know views marked so.
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
     Memo1->setProperty("windowColour", true);
-    Memo2 = textView(this, tahoma(8));
+    Memo2 = textView(this, platform::windowFont());
 
     Panel1 = raisedPanel(this);
     Label2 = new QLabel(texts::Label2, Panel1);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label12 = new QLabel(texts::Label12, Panel1);
-    Label12->setFont(tahoma(9, true));
+    Label12->setFont(platform::tahoma(9, true));
     SpeedButton1 = speedButton(Panel1);
     SpeedButton1->setIcon(mainwindow::pictures::settings());
     SpeedButton1->setIconSize(QSize(22, 22));
@@ -187,9 +182,9 @@ void TForm1::buildDesign()
     Button7 = pushButton(Panel1, texts::New);
     Panel3 = new StyleLine(Panel1);
     Panel3->setAlignment(Qt::AlignCenter);
-    Panel3->setFont(tahoma(9, true));
+    Panel3->setFont(platform::tahoma(9, true));
     Edit1 = new QLineEdit(Panel1);
-    Edit1->setFont(tahoma(9));
+    Edit1->setFont(platform::tahoma(9));
     // The field's own sheet sets the mask character for "Windows", which has no application
     // sheet. The compiled-in styles' sheets carry the same rule: with the field's sheet alone, a
     // window made under such a sheet draws Qt's large default dots.
@@ -203,7 +198,7 @@ void TForm1::buildDesign()
     toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
     toggle->setToolTip(texts::ShowPassword);
     connect(toggle, &QAction::triggered, this, &TForm1::togglePasswordVisibility);
-    RzSpinner1 = new QSpinBox(Panel1);
+    RzSpinner1 = new platform::SpinBox(Panel1);
     RzSpinner1->setRange(0, 10);
 
     Panel2 = raisedPanel(this);

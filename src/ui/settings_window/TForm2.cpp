@@ -1,6 +1,7 @@
 #include "ui/settings_window/TForm2.h"
 
 #include "globals/Globals.h"
+#include "platform/Fonts.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Messages.h"
 #include "platform/PushButton.h"
@@ -55,7 +56,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     // The program ends with its main window, whether or not this window is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Einstellungen"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(platform::windowFont());
     resize(271, 274);
 
     Label1 = new QLabel(QStringLiteral("Wählen Sie bitte Ihren Style."), this);
