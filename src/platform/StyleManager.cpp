@@ -4,9 +4,7 @@
 #include "platform/StyleNotFound.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -30,21 +28,19 @@ struct CompiledStyle
     QString file;
 };
 
-// Every style the resources hold, read once from their palettes' names.
+// Every style the resources hold, from the index of their palettes' names that the build writes.
 const QList<CompiledStyle>& compiledStyles()
 {
     static const QList<CompiledStyle> styles = [] {
         QList<CompiledStyle> found;
-        const QDir folder(QStringLiteral(":/styles"));
-        for (const QFileInfo& palette :
-             folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile resource(palette.filePath());
-            if (!resource.open(QIODevice::ReadOnly))
-                continue;
-            const QString name =
-                QJsonDocument::fromJson(resource.readAll()).object().value(u"name").toString();
-            if (!name.isEmpty())
-                found.append({name, palette.completeBaseName()});
+        QFile index(QStringLiteral(":/styles/index.txt"));
+        if (!index.open(QIODevice::ReadOnly))
+            return found;
+        const QString lines = QString::fromUtf8(index.readAll());
+        for (const QStringView line : QStringView(lines).split(u'\n', Qt::SkipEmptyParts)) {
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab > 0)
+                found.append({line.sliced(tab + 1).toString(), line.first(tab).toString()});
         }
         return found;
     }();
