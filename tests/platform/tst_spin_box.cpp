@@ -71,6 +71,24 @@ private slots:
         }
     }
 
+    // The window lives on while the user picks one style after another.
+    void arrowsFollowAStyleChosenLater()
+    {
+        platform::setStyle(QStringLiteral("Windows"));
+        platform::SpinBox box;
+        box.setRange(0, 10);
+        box.setValue(5);
+        box.resize(55, 21);
+        box.grab();
+        const QColor dark(0x1a, 0x1a, 0x1a), light(0xf2, 0xf2, 0xf2);
+        platform::setStyle(QStringLiteral("Obsidian"));
+        QCOMPARE(rowsIn(box.grab().toImage(), box.rect(), light).size(), 8);
+        platform::setStyle(QStringLiteral("Lavender Classico"));
+        const QImage afterwards = box.grab().toImage();
+        QCOMPARE(rowsIn(afterwards, box.rect(), dark).size(), 8);
+        QVERIFY(rowsIn(afterwards, box.rect(), light).isEmpty());
+    }
+
     void withoutStyleSheetTheStyleDrawsTheArrows()
     {
         platform::setStyle(QStringLiteral("Windows"));
