@@ -43,8 +43,8 @@ int main(int argc, char** argv)
         std::cerr << "missing " << helpFile << '\n';
         return 1;
     }
-    // One start before measuring: the first one writes the files the program keeps beside itself,
-    // and brings both programs' libraries into the page cache.
+    // One start of each before measuring, which brings both programs' libraries into the page
+    // cache.
     bench::timeProcess({STARTUP_PROGRAM});
     bench::timeProcess({STARTUP_BARE});
 
