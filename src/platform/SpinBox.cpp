@@ -27,8 +27,6 @@ void drawArrow(QPainter& painter, const QRect& button, bool up, const QColor& co
 
 } // namespace
 
-SpinBox::SpinBox(QWidget* parent) : QSpinBox(parent) {}
-
 void SpinBox::paintEvent(QPaintEvent* event)
 {
     QSpinBox::paintEvent(event);

@@ -19,7 +19,7 @@ class SpinBox : public QSpinBox
     Q_PROPERTY(QColor greyedArrowColour MEMBER m_greyedArrowColour)
 
 public:
-    explicit SpinBox(QWidget* parent = nullptr);
+    using QSpinBox::QSpinBox;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
