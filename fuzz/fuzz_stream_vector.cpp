@@ -5,6 +5,7 @@
 #include "StreamFuzzing.h"
 
 #include "codec/Alphabets.h"
+#include "codec/Groups.h"
 #include "codec/LineCodec.h"
 
 #include <array>
@@ -18,22 +19,24 @@ void compareKernels(const codec::StreamKernels& a, const codec::StreamKernels& b
     const std::size_t size = bytes.size();
     std::vector<std::uint8_t> outA(2 * size + 64), outB(2 * size + 64);
 
-    std::size_t writtenA = 0, writtenB = 0;
-    fuzzing::require(a.utf8ToLatin1(in, size, outA.data(), writtenA) ==
-                     b.utf8ToLatin1(in, size, outB.data(), writtenB));
-    fuzzing::require(writtenA == writtenB &&
-                     std::equal(outA.begin(), outA.begin() + writtenA, outB.begin()));
+    std::vector<std::uint32_t> breaksA(size + 1), breaksB(size + 1);
+    const auto narrowedA = a.utf8ToLatin1(in, size, outA.data(), breaksA.data());
+    const auto narrowedB = b.utf8ToLatin1(in, size, outB.data(), breaksB.data());
+    fuzzing::require(narrowedA.taken == narrowedB.taken && narrowedA.written == narrowedB.written &&
+                     narrowedA.breaks == narrowedB.breaks);
+    fuzzing::require(std::equal(outA.begin(), outA.begin() + narrowedA.written, outB.begin()));
+    fuzzing::require(
+        std::equal(breaksA.begin(), breaksA.begin() + narrowedA.breaks, breaksB.begin()));
 
     const std::size_t utf8A = a.latin1ToUtf8(in, size, outA.data());
     fuzzing::require(utf8A == b.latin1ToUtf8(in, size, outB.data()) &&
                      std::equal(outA.begin(), outA.begin() + utf8A, outB.begin()));
 
-    std::array<std::uint8_t, 64> symbols{};
+    std::array<std::uint8_t, 65> symbols{};
     std::array<std::uint8_t, 256> values{};
-    for (std::size_t i = 0; i < 64; ++i)
+    for (std::size_t i = 0; i < 65; ++i)
         symbols[i] = static_cast<std::uint8_t>(alphabet[i]);
-    for (std::size_t i = codec::AlphabetLength; i-- > 0;)
-        values[alphabet[i]] = static_cast<std::uint8_t>(i);
+    codec::groups::fillValueTable(alphabet, values.data());
     a.encodeGroups(in, size / 3, symbols.data(), outA.data());
     b.encodeGroups(in, size / 3, symbols.data(), outB.data());
     fuzzing::require(std::equal(outA.begin(), outA.begin() + size / 3 * 4, outB.begin()));
@@ -41,6 +44,27 @@ void compareKernels(const codec::StreamKernels& a, const codec::StreamKernels& b
     const std::size_t groups = a.decodeGroups(in, size / 4, values.data(), outA.data());
     fuzzing::require(groups == b.decodeGroups(in, size / 4, values.data(), outB.data()) &&
                      std::equal(outA.begin(), outA.begin() + 3 * groups, outB.begin()));
+
+    // The bytes as lines, as the runs hand them over: each line followed by at least one more
+    // character (its line break), the lines cut where the bytes hold a line feed.
+    std::vector<codec::LineSpan> lines;
+    for (std::size_t at = 0, i = 0; i < size; ++i) {
+        if (in[i] == '\n') {
+            lines.push_back({std::uint32_t(at), std::uint32_t(i)});
+            at = i + 1;
+        }
+    }
+    std::vector<std::uint8_t> linesA(2 * size + 5 * lines.size() + 64), linesB(linesA.size());
+    const std::size_t encodedA =
+        a.encodeLines(in, lines.data(), lines.size(), symbols.data(), linesA.data());
+    fuzzing::require(
+        encodedA == b.encodeLines(in, lines.data(), lines.size(), symbols.data(), linesB.data()) &&
+        std::equal(linesA.begin(), linesA.begin() + encodedA, linesB.begin()));
+    const std::size_t decodedA =
+        a.decodeLines(in, lines.data(), lines.size(), values.data(), linesA.data());
+    fuzzing::require(
+        decodedA == b.decodeLines(in, lines.data(), lines.size(), values.data(), linesB.data()) &&
+        std::equal(linesA.begin(), linesA.begin() + decodedA, linesB.begin()));
 }
 
 // The window's codec on each form, over the bytes read as UTF-16 (any code unit) and as Latin-1

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The codec's arithmetic, in one place for every loop that encodes or decodes: the plain kernels,
 // the tails of the vector kernels, the window's codec and the streaming runs.
@@ -14,6 +15,11 @@ namespace codec {
 
 inline constexpr std::size_t AlphabetLength = 65;
 inline constexpr int PadValue = 64;
+
+// The value a table of values gives a character that is no symbol. It carries the pad's bit 6, so
+// that the loops find both by one test and leave their groups to decodeGroup(), and bit 7, which
+// tells it from the pad. decodeGroup() masks both away: such a character decodes as value 0.
+inline constexpr std::uint8_t ForeignValue = 0xC0;
 
 // How many elements (bytes or UTF-16 code units) a decoding or converting kernel may write past the
 // end of its result: the buffers they write to have this much more room.
@@ -72,6 +78,23 @@ inline void encodeTail(const Char* in, std::size_t count, const Symbol* symbols,
     out[3] = static_cast<Out>(symbols[PadValue]);
 }
 
+// A line of `size` characters: its whole groups by `kernel` (an encoding kernel, called as
+// kernel(in, groups, symbols, out)), then its short last group with pads. `symbols` holds all 65.
+// Returns the end of what it wrote.
+template <class Kernel, class Char, class Symbol, class Out>
+inline Out* encodeLine(const Kernel& kernel, const Char* in, std::size_t size,
+                       const Symbol* symbols, Out* out)
+{
+    const std::size_t whole = size / 3;
+    kernel(in, whole, symbols, out);
+    out += 4 * whole;
+    if (const std::size_t rest = size % 3; rest != 0) {
+        encodeTail(in + 3 * whole, rest, symbols, out);
+        out += 4;
+    }
+    return out;
+}
+
 // The characters of one group from its four symbol values. A pad in the third place ends the
 // group after one character, in the fourth after two; in the first two places it counts as 0
 // bits. Writes three characters whatever the count; returns how many of them belong to the text.
@@ -96,8 +119,34 @@ inline std::size_t decodeGroupAt(const Char* in, std::size_t count, const ValueO
                        count > 3 ? valueOf(in[3]) : PadValue, out);
 }
 
-// Whole groups, for as long as none holds a pad or a character above U+00FF: the plain decoding
-// kernel. `values` maps each character up to U+00FF to its value, 64 for the pad. Returns the
+// The table of values of the characters U+0000..U+00FF for the alphabet's first 65 characters:
+// each symbol's position, the first occurrence winning, ForeignValue for every other character.
+// Returns whether a symbol lies above U+00FF, which only a search finds.
+inline bool fillValueTable(std::u16string_view alphabet, std::uint8_t* table)
+{
+    if (alphabet.size() > AlphabetLength)
+        alphabet = alphabet.substr(0, AlphabetLength);
+    for (std::size_t c = 0; c < 256; ++c)
+        table[c] = ForeignValue;
+    char16_t all = 0;
+    for (const char16_t c : alphabet)
+        all |= c;
+    // Backwards, so that the first occurrence of a character is the one that stays. The common
+    // case goes without a branch: DecodeString fills a table for every line.
+    if (all <= 0xFF) {
+        for (std::size_t i = alphabet.size(); i-- > 0;)
+            table[alphabet[i]] = static_cast<std::uint8_t>(i);
+        return false;
+    }
+    for (std::size_t i = alphabet.size(); i-- > 0;) {
+        if (alphabet[i] <= 0xFF)
+            table[alphabet[i]] = static_cast<std::uint8_t>(i);
+    }
+    return true;
+}
+
+// Whole groups, for as long as none holds a pad, a character outside the alphabet or one above
+// U+00FF: the plain decoding kernel. `values` is a table of values (fillValueTable). Returns the
 // groups done.
 template <class Char, class Out>
 std::size_t decodeGroups(const Char* in, std::size_t groups, const std::uint8_t* values, Out* out)
@@ -112,12 +161,19 @@ std::size_t decodeGroups(const Char* in, std::size_t groups, const std::uint8_t*
         const int b = values[in[1]];
         const int c = values[in[2]];
         const int d = values[in[3]];
-        if ((a | b | c | d) & PadValue)
+        if ((a | b | c | d) & PadValue) // the pad, or ForeignValue
             break;
         decodeGroup(a, b, c, d, out);
     }
     return g;
 }
+
+// A byte's value by a table of values (fillValueTable), for decodeGroupAt().
+struct ByTable
+{
+    const std::uint8_t* values;
+    int operator()(std::uint8_t c) const { return values[c]; }
+};
 
 // A line of `size` symbols: whole groups by `kernel` (a decoding kernel, called as
 // kernel(in, groups, out)), each group it stops at and the short last group by decodeGroupAt().
@@ -133,7 +189,7 @@ std::size_t decodeLine(const Kernel& kernel, const Char* in, std::size_t size,
         const std::size_t done = kernel(in + i, (size - i) / 4 - 1, out + k);
         i += 4 * done;
         k += 3 * done;
-        if (size - i >= 8) { // a group with a pad, or with a character the kernel leaves
+        if (size - i >= 8) { // a group with a pad, or with a character outside the alphabet
             k += decodeGroupAt(in + i, 4, valueOf, out + k);
             i += 4;
         }

@@ -24,9 +24,9 @@ void encodeInto(std::u16string_view text, const char16_t* symbols, const StreamK
         groups::encodeTail(text.data() + 3 * whole, rest, symbols, out + 4 * whole);
 }
 
-// Symbol values of the characters U+0000..U+00FF, the first occurrence in the alphabet winning;
-// 0 for every character that is not a symbol. Characters above U+00FF are rare enough in an
-// alphabet that they are looked up by a search, and only when the alphabet has any.
+// A character's value by the table for characters up to U+00FF (fillValueTable). Characters above
+// are rare enough in an alphabet that they are looked up by a search, and only when the alphabet
+// has any.
 struct SymbolValues
 {
     const std::uint8_t* table;    // 256 entries
@@ -42,30 +42,9 @@ struct SymbolValues
             if (at != std::u16string_view::npos)
                 return static_cast<int>(at);
         }
-        return 0;
+        return ForeignValue;
     }
 };
-
-// Fills the zeroed `table` for the alphabet's first 65 characters; returns whether any lies above
-// U+00FF.
-bool fillValues(std::u16string_view alphabet, std::uint8_t* table)
-{
-    char16_t all = 0;
-    for (const char16_t c : alphabet)
-        all |= c;
-    // Backwards, so that the first occurrence of a character is the one that stays. DecodeString
-    // fills a table for every line: the common case goes without a branch.
-    if (all <= 0xFF) {
-        for (std::size_t i = alphabet.size(); i-- > 0;)
-            table[alphabet[i]] = static_cast<std::uint8_t>(i);
-        return false;
-    }
-    for (std::size_t i = alphabet.size(); i-- > 0;) {
-        if (alphabet[i] <= 0xFF)
-            table[alphabet[i]] = static_cast<std::uint8_t>(i);
-    }
-    return true;
-}
 
 // Writes the decoded form of `encoded` to `out`, which has room for
 // decodedLengthBound(encoded.size()) + KernelMargin characters; returns how many it wrote.
@@ -102,11 +81,9 @@ std::u16string EncodeString(std::u16string_view text, std::u16string_view alphab
 
 std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alphabet)
 {
-    // A plain array, which the compiler zeroes by vector stores: a line's table costs about as
-    // much as its decoding.
-    alignas(16) std::uint8_t table[256] = {};
+    alignas(16) std::uint8_t table[256];
     const std::u16string_view symbols = symbolPart(alphabet);
-    const bool hasWide = fillValues(symbols, table);
+    const bool hasWide = groups::fillValueTable(symbols, table);
     std::u16string result(decodedLengthBound(encoded.size()) + KernelMargin, u'\0');
     result.resize(
         decodeInto(encoded, {table, symbols, hasWide}, StreamKernels::best(), result.data()));
@@ -116,7 +93,7 @@ std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alp
 LineCodec::LineCodec(std::u16string_view alphabet, const StreamKernels& kernels)
     : m_kernels(kernels), m_symbols(symbolsOf(alphabet)), m_symbolCount(symbolPart(alphabet).size())
 {
-    m_hasWide = fillValues(symbolPart(alphabet), m_values.data());
+    m_hasWide = groups::fillValueTable(symbolPart(alphabet), m_values.data());
 }
 
 void LineCodec::appendEncoded(std::u16string_view text, std::u16string& out) const

@@ -34,72 +34,116 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> makeCompactionTable(std::
 alignas(64) constexpr auto LowCompaction = makeCompactionTable(0);
 alignas(64) constexpr auto HighCompaction = makeCompactionTable(8);
 
-CHIFFROLAN_AVX2 inline std::uint8_t* compact8(__m128i half, unsigned mask, const auto& table,
-                                              std::uint8_t* out)
+CHIFFROLAN_AVX2 inline void compact8(__m128i half, unsigned mask, const auto& table,
+                                     std::uint8_t* out)
 {
     const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&table[mask]));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(half, index));
-    return out + _mm_popcnt_u32(mask);
 }
 
 // Writes the bytes of `v` whose bit in `keep` is set, in order, to `out`; may write up to 8
-// bytes past the kept ones. Returns how many it kept.
-CHIFFROLAN_AVX2 inline std::size_t compact32(__m256i v, std::uint32_t keep, std::uint8_t* out)
+// bytes past the kept ones. The four stores do not wait for each other.
+CHIFFROLAN_AVX2 inline void compact32(__m256i v, std::uint32_t keep, std::uint8_t* out)
 {
-    std::uint8_t* const start = out;
     const __m128i low = _mm256_castsi256_si128(v);
     const __m128i high = _mm256_extracti128_si256(v, 1);
-    out = compact8(low, keep & 0xFF, LowCompaction, out);
-    out = compact8(low, (keep >> 8) & 0xFF, HighCompaction, out);
-    out = compact8(high, (keep >> 16) & 0xFF, LowCompaction, out);
-    out = compact8(high, keep >> 24, HighCompaction, out);
-    return static_cast<std::size_t>(out - start);
+    compact8(low, keep & 0xFF, LowCompaction, out);
+    compact8(low, (keep >> 8) & 0xFF, HighCompaction, out + _mm_popcnt_u32(keep & 0xFF));
+    compact8(high, (keep >> 16) & 0xFF, LowCompaction, out + _mm_popcnt_u32(keep & 0xFFFF));
+    compact8(high, keep >> 24, HighCompaction, out + _mm_popcnt_u32(keep & 0xFFFFFF));
 }
 
-CHIFFROLAN_AVX2 std::size_t utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t size,
-                                             std::uint8_t* out, std::size_t& written)
+// The places in the output of the line feeds and carriage returns of a block: bit b of `found`
+// marks one at byte b, which lands behind the bytes of `keep` below it. Whether a block holds a
+// break is as good as random, so the first is noted without a branch: always written, counted
+// only when there is one.
+CHIFFROLAN_AVX2 inline std::size_t noteBreaks(std::uint32_t found, std::uint32_t keep,
+                                              std::size_t at, std::uint32_t* breaks)
+{
+    // 32 when there is none, which keeps all of `keep`.
+    const auto first = static_cast<unsigned>(__builtin_ctzll(std::uint64_t(found) | (1ull << 32)));
+    breaks[0] = static_cast<std::uint32_t>(at + _mm_popcnt_u32(_bzhi_u32(keep, first)));
+    std::size_t n = found != 0;
+    for (found &= found - 1; found != 0; found &= found - 1) {
+        const std::uint32_t below = _bzhi_u32(keep, static_cast<unsigned>(__builtin_ctz(found)));
+        breaks[n++] = static_cast<std::uint32_t>(at + _mm_popcnt_u32(below));
+    }
+    return n;
+}
+
+// Blocks of 32 bytes, always a whole block forward: a lead byte at a block's end is dropped like
+// every lead, and its continuation byte at the next block's start finds it as the byte before.
+CHIFFROLAN_AVX2 StreamKernels::Narrowed utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t size,
+                                                         std::uint8_t* out, std::uint32_t* breaks)
 {
     std::size_t i = 0;
     std::size_t o = 0;
+    std::size_t found = 0;
     const __m256i zero = _mm256_setzero_si256();
-    while (i + 32 <= size) {
+    // LF and CR (and NUL) are the bytes that equal their entry, looked up by their low four bits;
+    // a byte from 0x80 up looks up 0, which it is not.
+    const __m256i controls =
+        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1, 0, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1);
+    __m256i previous = zero;
+    std::uint32_t leadBefore = 0; // the block before ended with a lead byte
+    for (; i + 32 <= size; i += 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const std::uint32_t high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-        const std::uint32_t nul =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)));
-        if (nul != 0)
-            break;
+        // A NUL counts as a byte from 0x80 up that is neither a lead nor a continuation byte, so
+        // that the check below stops before it.
+        const auto high = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_or_si256(v, _mm256_cmpeq_epi8(v, zero))));
+        const auto control = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(controls, v), v)));
         if (high == 0) {
+            if (leadBefore != 0)
+                break;
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
-            i += 32;
+            found += noteBreaks(control, 0xFFFFFFFFu, o, breaks + found);
             o += 32;
+            previous = v;
             continue;
         }
         // Continuation bytes 0x80..0xBF are the signed bytes below -64; leads are C2 and C3.
-        const std::uint32_t cont = static_cast<std::uint32_t>(
+        const auto cont = static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v)));
-        const std::uint32_t lead =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
-                _mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2)))));
-        // A lead in the last place waits for the next block, whose first byte continues it.
-        // Without a branch: in mixed text that happens to every fourth block or so.
-        const std::uint32_t leadLast = lead >> 31;
-        const std::uint32_t taken = 0xFFFFFFFFu >> leadLast;
-        const std::uint32_t leadHere = lead & taken;
-        if ((high & taken) != (cont | leadHere) || cont != (leadHere << 1))
+        const auto lead = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+            _mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2)))));
+        if (high != (cont | lead) || cont != ((lead << 1) | leadBefore))
             break;
         // Each continuation byte becomes the character: itself after C2, itself + 0x40 after C3.
-        const __m256i below = _mm256_permute2x128_si256(v, v, 0x08);
-        const __m256i previous = _mm256_alignr_epi8(v, below, 15);
-        const __m256i afterC3 = _mm256_cmpeq_epi8(previous, _mm256_set1_epi8(char(0xC3)));
+        const __m256i before =
+            _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
+        const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
         const __m256i chars = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
-        o += compact32(chars, taken & ~leadHere, out + o);
-        i += 32 - leadLast;
+        const std::uint32_t keep = ~lead;
+        compact32(chars, keep, out + o);
+        found += noteBreaks(control, keep, o, breaks + found);
+        o += _mm_popcnt_u32(keep);
+        leadBefore = lead >> 31;
+        previous = v;
     }
-    std::size_t rest = 0;
-    i += StreamKernels::scalar().utf8ToLatin1(in + i, size - i, out + o, rest);
-    written = o + rest;
-    return i;
+    // A lead byte whose continuation byte lies beyond goes with the rest.
+    i -= leadBefore;
+    const StreamKernels::Narrowed rest =
+        StreamKernels::scalar().utf8ToLatin1(in + i, size - i, out + o, breaks + found);
+    for (std::size_t k = found; k < found + rest.breaks; ++k)
+        breaks[k] += static_cast<std::uint32_t>(o);
+    return {i + rest.taken, o + rest.written, found + rest.breaks};
+}
+
+// The bytes of `b` where the byte of `mask` has its sign bit set, else those of `a`. Written out,
+// because GCC turns the intrinsic into a comparison with zero and the blend, an instruction more
+// for a mask whose other bits are anything.
+CHIFFROLAN_AVX2 inline __m256i blendBySign(__m256i a, __m256i b, __m256i mask)
+{
+#if defined(__clang__)
+    return _mm256_blendv_epi8(a, b, mask);
+#else
+    __m256i blended;
+    asm("vpblendvb %3, %2, %1, %0" : "=x"(blended) : "x"(a), "x"(b), "x"(mask));
+    return blended;
+#endif
 }
 
 // 64 symbols looked up by value: four 16-entry tables, chosen by the value's two high bits.
@@ -115,11 +159,11 @@ CHIFFROLAN_AVX2 inline __m256i lookUp(const SymbolTables& tables, __m256i values
 {
     const __m256i bit4 = _mm256_slli_epi16(values, 3);
     const __m256i bit5 = _mm256_slli_epi16(values, 2);
-    const __m256i low = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables.part[0], values),
-                                           _mm256_shuffle_epi8(tables.part[1], values), bit4);
-    const __m256i high = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables.part[2], values),
-                                            _mm256_shuffle_epi8(tables.part[3], values), bit4);
-    return _mm256_blendv_epi8(low, high, bit5);
+    const __m256i low = blendBySign(_mm256_shuffle_epi8(tables.part[0], values),
+                                    _mm256_shuffle_epi8(tables.part[1], values), bit4);
+    const __m256i high = blendBySign(_mm256_shuffle_epi8(tables.part[2], values),
+                                     _mm256_shuffle_epi8(tables.part[3], values), bit4);
+    return blendBySign(low, high, bit5);
 }
 
 // The four symbols of each group whose three bytes stand at the start of a 12-byte slot of
@@ -223,6 +267,27 @@ CHIFFROLAN_AVX2 inline void encodeEight(const SymbolTables& tables, const Char* 
     store16(_mm256_extracti128_si256(encoded, 1), out + 16);
 }
 
+// Whole groups by tables made once. The last groups go by a block that ends with them, writing
+// some symbols a second time; fewer than four go the plain way.
+template <class Char, class Symbol>
+CHIFFROLAN_AVX2 inline void encodeWithTables(const SymbolTables& tables, const Char* in,
+                                             std::size_t groups, const Symbol* symbols, Char* out)
+{
+    if (groups >= 8) {
+        for (std::size_t g = 0; g + 8 <= groups; g += 8)
+            encodeEight(tables, in + 3 * g, out + 4 * g);
+        if (groups % 8 != 0)
+            encodeEight(tables, in + 3 * (groups - 8), out + 4 * (groups - 8));
+    } else if (groups >= 4) {
+        store16(_mm256_castsi256_si128(encodeSlots(tables, fourGroups(in))), out);
+        const std::size_t last = groups - 4;
+        store16(_mm256_castsi256_si128(encodeSlots(tables, fourGroups(in + 3 * last))),
+                out + 4 * last);
+    } else {
+        groups::encodeGroups(in, groups, symbols, out);
+    }
+}
+
 template <class Char, class Symbol>
 CHIFFROLAN_AVX2 void encodeGroupsAvx2(const Char* in, std::size_t groups, const Symbol* symbols,
                                       Char* out)
@@ -230,24 +295,45 @@ CHIFFROLAN_AVX2 void encodeGroupsAvx2(const Char* in, std::size_t groups, const 
     SymbolTables tables;
     if (!symbolTables(symbols, tables))
         return groups::encodeGroups(in, groups, symbols, out);
-    if (groups >= 8) {
-        for (std::size_t g = 0; g + 8 <= groups; g += 8)
-            encodeEight(tables, in + 3 * g, out + 4 * g);
-        // The last groups by a block that ends with them, writing some symbols a second time.
-        if (groups % 8 != 0)
-            encodeEight(tables, in + 3 * (groups - 8), out + 4 * (groups - 8));
-        return;
-    }
-    std::size_t g = 0;
-    if (groups >= 4) {
-        store16(_mm256_castsi256_si128(encodeSlots(tables, fourGroups(in))), out);
-        g = 4;
-    }
-    groups::encodeGroups(in + 3 * g, groups - g, symbols, out + 4 * g);
+    encodeWithTables(tables, in, groups, symbols, out);
 }
 
-// 32 symbols (eight groups) as bytes in a vector; false for UTF-16 code units above U+00FF. The
-// lower half only (four groups), the upper half zero.
+// Lines into their symbols, each followed by a line feed; the tables are made once for all. A
+// line's number of blocks varies from line to line, and a loop over them would guess its end
+// wrong about once a line: a line of up to 40 groups takes five blocks whatever its length, the
+// later ones ending with its last group (writing some symbols again), and its short last group is
+// written whether it has one or not, the next line's symbols taking its place where it has none.
+CHIFFROLAN_AVX2 std::size_t encodeLinesAvx2(const std::uint8_t* text, const LineSpan* lines,
+                                            std::size_t count, const std::uint8_t* symbols,
+                                            std::uint8_t* out)
+{
+    SymbolTables tables;
+    symbolTables(symbols, tables);
+    std::uint8_t* const start = out;
+    for (const LineSpan* line = lines; line != lines + count; ++line) {
+        const std::uint8_t* in = text + line->begin;
+        const std::size_t size = line->end - line->begin;
+        const std::size_t whole = size / 3;
+        if (whole >= 8 && whole <= 40) {
+            const std::size_t last = whole - 8;
+            for (std::size_t g = 0; g < 40; g += 8) {
+                const std::size_t at = g < last ? g : last;
+                encodeEight(tables, in + 3 * at, out + 4 * at);
+            }
+        } else {
+            encodeWithTables(tables, in, whole, symbols, out);
+        }
+        out += 4 * whole;
+        const std::size_t rest = size % 3;
+        groups::encodeTail(in + 3 * whole, rest, symbols, out);
+        out += rest != 0 ? 4 : 0;
+        *out++ = '\n';
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+// 32 symbols (eight groups) as bytes in a vector; false for UTF-16 code units above U+00FF. Or
+// 16 (four groups) in both halves, so that the upper half is as clean as the lower one.
 CHIFFROLAN_AVX2 inline bool eightGroupSymbols(const std::uint8_t* in, __m256i& symbols)
 {
     symbols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
@@ -265,7 +351,7 @@ CHIFFROLAN_AVX2 inline bool eightGroupSymbols(const char16_t* in, __m256i& symbo
 }
 CHIFFROLAN_AVX2 inline bool fourGroupSymbols(const std::uint8_t* in, __m256i& symbols)
 {
-    symbols = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    symbols = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
     return true;
 }
 CHIFFROLAN_AVX2 inline bool fourGroupSymbols(const char16_t* in, __m256i& symbols)
@@ -273,14 +359,29 @@ CHIFFROLAN_AVX2 inline bool fourGroupSymbols(const char16_t* in, __m256i& symbol
     const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
     if (!_mm256_testz_si256(units, _mm256_set1_epi16(static_cast<short>(0xFF00))))
         return false;
-    symbols = _mm256_zextsi128_si256(
+    symbols = _mm256_broadcastsi128_si256(
         _mm_packus_epi16(_mm256_castsi256_si128(units), _mm256_extracti128_si256(units, 1)));
     return true;
 }
 
+// The values of the characters up to 0x7F, in eight tables of 16.
+struct ValueTables
+{
+    __m256i part[8];
+};
+
+CHIFFROLAN_AVX2 inline ValueTables valueTables(const std::uint8_t* values)
+{
+    ValueTables tables;
+    for (int k = 0; k < 8; ++k)
+        tables.part[k] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k)));
+    return tables;
+}
+
 // The characters of 32 symbols (eight groups) into `bytes`, 12 per half; false when a symbol lies
-// above 0x7F or is the pad, which the plain loop then takes.
-CHIFFROLAN_AVX2 inline bool decodeBlock(const __m256i (&tables)[8], __m256i symbols, __m256i& bytes)
+// above 0x7F, is the pad or is no symbol, which the plain code then takes.
+CHIFFROLAN_AVX2 inline bool decodeBlock(const ValueTables& tables, __m256i symbols, __m256i& bytes)
 {
     if (_mm256_movemask_epi8(symbols) != 0)
         return false;
@@ -290,11 +391,12 @@ CHIFFROLAN_AVX2 inline bool decodeBlock(const __m256i (&tables)[8], __m256i symb
     const __m256i bit6 = _mm256_slli_epi16(symbols, 1);
     __m256i rows[4];
     for (int k = 0; k < 4; ++k)
-        rows[k] = _mm256_blendv_epi8(_mm256_shuffle_epi8(tables[2 * k], symbols),
-                                     _mm256_shuffle_epi8(tables[2 * k + 1], symbols), bit4);
-    const __m256i v = _mm256_blendv_epi8(_mm256_blendv_epi8(rows[0], rows[1], bit5),
-                                         _mm256_blendv_epi8(rows[2], rows[3], bit5), bit6);
-    if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0) // a value of 64: a pad
+        rows[k] = blendBySign(_mm256_shuffle_epi8(tables.part[2 * k], symbols),
+                              _mm256_shuffle_epi8(tables.part[2 * k + 1], symbols), bit4);
+    const __m256i v =
+        blendBySign(blendBySign(rows[0], rows[1], bit5), blendBySign(rows[2], rows[3], bit5), bit6);
+    // Bit 6 of a value marks the pad and every character that is no symbol (ForeignValue).
+    if (_mm256_movemask_epi8(_mm256_slli_epi16(v, 1)) != 0)
         return false;
     // a b c d as 6-bit values: (a << 6 | b) per 16 bits, then (ab << 12 | cd) per 32 bits,
     // whose three low bytes, high first, are the group's characters.
@@ -306,9 +408,9 @@ CHIFFROLAN_AVX2 inline bool decodeBlock(const __m256i (&tables)[8], __m256i symb
     return true;
 }
 
-// Eight groups by the vector code; false for a pad or a symbol above 0x7F among them.
+// Eight groups by the vector code; false for a group it leaves among them.
 template <class Char>
-CHIFFROLAN_AVX2 inline bool decodeEight(const __m256i (&tables)[8], const Char* in, Char* out)
+CHIFFROLAN_AVX2 inline bool decodeEight(const ValueTables& tables, const Char* in, Char* out)
 {
     __m256i symbols;
     __m256i bytes;
@@ -319,22 +421,19 @@ CHIFFROLAN_AVX2 inline bool decodeEight(const __m256i (&tables)[8], const Char* 
     return true;
 }
 
+// Whole groups by tables made once, for as long as no group holds a pad, a character outside the
+// alphabet or one the vector code does not take (above 0x7F), which go the plain way.
 template <class Char>
-CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const Char* in, std::size_t groups,
-                                             const std::uint8_t* values, Char* out)
+CHIFFROLAN_AVX2 inline std::size_t decodeWithTables(const ValueTables& tables, const Char* in,
+                                                    std::size_t groups, const std::uint8_t* values,
+                                                    Char* out)
 {
-    // The values of the characters up to 0x7F, in eight tables of 16.
-    __m256i tables[8];
-    for (int k = 0; k < 8; ++k)
-        tables[k] = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k)));
     std::size_t g = 0;
     while (g + 8 <= groups) {
         if (decodeEight(tables, in + 4 * g, out + 3 * g)) {
             g += 8;
             continue;
         }
-        // Groups the vector code leaves go the plain way, up to a pad.
         const std::size_t done = groups::decodeGroups(in + 4 * g, 8, values, out + 3 * g);
         g += done;
         if (done < 8)
@@ -345,7 +444,7 @@ CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const Char* in, std::size_t groups,
     // The last groups by a block that ends with them, writing some characters a second time.
     if (groups >= 8 && decodeEight(tables, in + 4 * (groups - 8), out + 3 * (groups - 8)))
         return groups;
-    // Four more groups in the lower half; the upper half reads as character 0, and is dropped.
+    // Four more groups, in the lower half.
     __m256i symbols;
     __m256i bytes;
     if (g + 4 <= groups && fourGroupSymbols(in + 4 * g, symbols) &&
@@ -356,36 +455,108 @@ CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const Char* in, std::size_t groups,
     return g + groups::decodeGroups(in + 4 * g, groups - g, values, out + 3 * g);
 }
 
+template <class Char>
+CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const Char* in, std::size_t groups,
+                                             const std::uint8_t* values, Char* out)
+{
+    return decodeWithTables(valueTables(values), in, groups, values, out);
+}
+
+// The decoding kernel of decodeLine() with its tables made once.
+struct VectorDecoding
+{
+    const ValueTables& tables;
+    const std::uint8_t* values;
+    CHIFFROLAN_AVX2 std::size_t operator()(const std::uint8_t* in, std::size_t groups,
+                                           std::uint8_t* out) const
+    {
+        return decodeWithTables(tables, in, groups, values, out);
+    }
+};
+
+// Lines decoded by the codec's rules, each followed by a line feed. Flattened, so that the line's
+// plain code and the vector loops it calls become one function.
+CHIFFROLAN_AVX2 __attribute__((flatten)) std::size_t
+decodeLinesAvx2(const std::uint8_t* text, const LineSpan* lines, std::size_t count,
+                const std::uint8_t* values, std::uint8_t* out)
+{
+    const ValueTables tables = valueTables(values);
+    const VectorDecoding kernel{tables, values};
+    std::uint8_t* const start = out;
+    for (const LineSpan* line = lines; line != lines + count; ++line) {
+        out += groups::decodeLine(kernel, text + line->begin, line->end - line->begin,
+                                  groups::ByTable{values}, out);
+        *out++ = '\n';
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+// For each 8-bit mask of the wide ones among eight characters: where each byte of their UTF-8
+// comes from, as pshufb indices into their leads (bytes 0..7) and continuation bytes (8..15):
+// every character's lead (the character itself when it is narrow), and its continuation byte
+// when its bit is set.
+constexpr std::array<std::array<std::uint8_t, 16>, 256> makeExpansionTable()
+{
+    std::array<std::array<std::uint8_t, 16>, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned n = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            table[mask][n++] = static_cast<std::uint8_t>(k);
+            if (mask & (1u << k))
+                table[mask][n++] = static_cast<std::uint8_t>(8 + k);
+        }
+        for (; n < 16; ++n)
+            table[mask][n] = 0x80;
+    }
+    return table;
+}
+alignas(64) constexpr auto Expansion = makeExpansionTable();
+
+CHIFFROLAN_AVX2 inline __m128i expansionOf(unsigned mask)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(&Expansion[mask]));
+}
+
 CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t size,
                                              std::uint8_t* out)
 {
     std::uint8_t* const start = out;
     std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const unsigned wide = static_cast<unsigned>(_mm_movemask_epi8(chars));
+    for (; i + 32 <= size; i += 32) {
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const auto wide = static_cast<std::uint32_t>(_mm256_movemask_epi8(chars));
         if (wide == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chars);
-            out += 16;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), chars);
+            out += 32;
             continue;
         }
-        // Every character as two bytes: its lead (or itself, below 0x80) and its continuation;
-        // then the continuations of the narrow ones are dropped.
-        const __m128i isWide = _mm_cmplt_epi8(chars, _mm_setzero_si128());
-        const __m128i lead = _mm_blendv_epi8(
+        // Every character's lead (itself, below 0x80) and continuation byte; eight of each side
+        // by side per 16 bytes: characters 0..7 and 16..23, then 8..15 and 24..31.
+        const __m256i lead = blendBySign(
             chars,
-            _mm_or_si128(_mm_set1_epi8(char(0xC0)),
-                         _mm_and_si128(_mm_srli_epi16(chars, 6), _mm_set1_epi8(0x03))),
-            isWide);
-        const __m128i next =
-            _mm_or_si128(_mm_set1_epi8(char(0x80)), _mm_and_si128(chars, _mm_set1_epi8(0x3F)));
-        const __m256i pairs =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(lead, next)),
-                                    _mm_unpackhi_epi8(lead, next), 1);
-        // Bit 2k is the lead of character k, always kept; bit 2k + 1 its continuation.
-        const std::uint32_t keep =
-            0x55555555u | static_cast<std::uint32_t>(_pdep_u32(wide, 0xAAAAAAAAu));
-        out += compact32(pairs, keep, out);
+            _mm256_or_si256(_mm256_set1_epi8(char(0xC0)),
+                            _mm256_and_si256(_mm256_srli_epi16(chars, 6), _mm256_set1_epi8(0x03))),
+            chars);
+        const __m256i next = _mm256_or_si256(_mm256_set1_epi8(char(0x80)),
+                                             _mm256_and_si256(chars, _mm256_set1_epi8(0x3F)));
+        const __m256i even = _mm256_unpacklo_epi64(lead, next);
+        const __m256i odd = _mm256_unpackhi_epi64(lead, next);
+        const unsigned m0 = wide & 0xFF, m1 = (wide >> 8) & 0xFF, m2 = (wide >> 16) & 0xFF,
+                       m3 = wide >> 24;
+        const __m256i a = _mm256_shuffle_epi8(
+            even,
+            _mm256_inserti128_si256(_mm256_castsi128_si256(expansionOf(m0)), expansionOf(m2), 1));
+        const __m256i b = _mm256_shuffle_epi8(
+            odd,
+            _mm256_inserti128_si256(_mm256_castsi128_si256(expansionOf(m1)), expansionOf(m3), 1));
+        const unsigned n0 = 8 + _mm_popcnt_u32(m0), n1 = 8 + _mm_popcnt_u32(m1),
+                       n2 = 8 + _mm_popcnt_u32(m2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n0), _mm256_castsi256_si128(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n0 + n1), _mm256_extracti128_si256(a, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n0 + n1 + n2),
+                         _mm256_extracti128_si256(b, 1));
+        out += 32 + _mm_popcnt_u32(wide);
     }
     out += StreamKernels::scalar().latin1ToUtf8(in + i, size - i, out);
     return static_cast<std::size_t>(out - start);
@@ -393,9 +564,14 @@ CHIFFROLAN_AVX2 std::size_t latin1ToUtf8Avx2(const std::uint8_t* in, std::size_t
 
 #undef CHIFFROLAN_AVX2
 
-const StreamKernels Avx2{
-    utf8ToLatin1Avx2, encodeGroupsAvx2<std::uint8_t>, decodeGroupsAvx2<std::uint8_t>,
-    latin1ToUtf8Avx2, encodeGroupsAvx2<char16_t>,     decodeGroupsAvx2<char16_t>};
+const StreamKernels Avx2{utf8ToLatin1Avx2,
+                         encodeGroupsAvx2<std::uint8_t>,
+                         decodeGroupsAvx2<std::uint8_t>,
+                         latin1ToUtf8Avx2,
+                         encodeLinesAvx2,
+                         decodeLinesAvx2,
+                         encodeGroupsAvx2<char16_t>,
+                         decodeGroupsAvx2<char16_t>};
 
 } // namespace
 

@@ -74,12 +74,7 @@ void checkAlphabet(std::u16string_view alphabet)
         throw std::invalid_argument("the streaming runs take an alphabet of 65 Latin-1 symbols");
 }
 
-// A symbol's value: by the table for a character, as it is for a value already looked up.
-struct ByTable
-{
-    const std::array<std::uint8_t, 256>& values;
-    int operator()(std::uint8_t c) const { return values[c]; }
-};
+// A symbol's value as it is, for a value already looked up.
 int asValue(int value)
 {
     return value;
@@ -120,6 +115,12 @@ public:
 
     void blanks(const std::uint8_t* p, std::size_t n) { m_held.add(p, n); }
 
+    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    {
+        beginLine();
+        return (n == 0 || content(p, n)) && endLine();
+    }
+
     bool endLine()
     {
         m_held.clear();
@@ -140,25 +141,38 @@ public:
         return true;
     }
 
-    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    bool wholeLines(const std::uint8_t* text, const LineSpan* lines, std::size_t count)
     {
-        // Straight into the output when nothing of the line is pending: the path of most lines.
-        if (m_line == 0 || !m_ascii || n > 3 * GroupsPerStep) {
-            beginLine();
-            return (n == 0 || content(p, n)) && endLine();
+        const LineSpan* const end = lines + count;
+        while (lines != end) {
+            // The first line carries the prefix; symbols above 0x7F are two bytes of UTF-8.
+            if (m_line == 0 || !m_ascii) {
+                if (!wholeLine(text + lines->begin, lines->end - lines->begin))
+                    return false;
+                ++lines;
+                continue;
+            }
+            // As many lines as one reservation holds, straight into the output.
+            std::size_t size = 0;
+            const LineSpan* last = lines;
+            for (; last != end; ++last) {
+                const std::size_t more = encodedLength(last->end - last->begin) + 1;
+                if (size + more + KernelMargin > OutputBuffer::MaxReserve)
+                    break;
+                size += more;
+            }
+            if (last == lines) { // a line longer than a reservation
+                if (!wholeLine(text + lines->begin, lines->end - lines->begin))
+                    return false;
+                ++lines;
+                continue;
+            }
+            std::uint8_t* out = m_out.reserve(size + KernelMargin);
+            m_out.commit(m_kernels.encodeLines(text, lines, std::size_t(last - lines),
+                                               m_symbols.data(), out));
+            m_line += std::size_t(last - lines);
+            lines = last;
         }
-        const std::size_t groups = n / 3;
-        std::uint8_t* const start = m_out.reserve(4 * groups + 5);
-        m_kernels.encodeGroups(p, groups, m_symbols.data(), start);
-        std::uint8_t* out = start + 4 * groups;
-        p += 3 * groups;
-        if (n % 3 != 0) {
-            groups::encodeTail(p, n % 3, m_symbols.data(), out);
-            out += 4;
-        }
-        *out++ = '\n';
-        m_out.commit(static_cast<std::size_t>(out - start));
-        ++m_line;
         return true;
     }
 
@@ -232,13 +246,10 @@ class DecryptLines
 public:
     DecryptLines(std::u16string_view password, std::u16string_view alphabet, ByteSink& sink,
                  const StreamKernels& kernels)
-        : m_out(sink), m_kernels(kernels), m_decoded(3 * GroupsPerStep + KernelMargin)
+        : m_out(sink), m_kernels(kernels), m_decoded(DecodedCapacity + KernelMargin)
     {
         checkAlphabet(alphabet);
-        // The first occurrence of a symbol wins; every other character reads as value 0.
-        m_values.fill(0);
-        for (std::size_t i = AlphabetLength; i-- > 0;)
-            m_values[alphabet[i]] = static_cast<std::uint8_t>(i);
+        groups::fillValueTable(alphabet, m_values.data());
         // A password character above U+00FF matches no decoded character.
         for (const char16_t c : password)
             m_password.push_back(c <= 0xFF ? static_cast<char>(c) : '\0');
@@ -289,20 +300,41 @@ public:
         return true;
     }
 
-    bool wholeLine(const std::uint8_t* p, std::size_t n)
+    bool wholeLines(const std::uint8_t* text, const LineSpan* lines, std::size_t count)
     {
-        if (m_check != StreamDecryptor::Check::Passed || m_heldBlanks > 0 || m_count > 0 ||
-            n > 4 * GroupsPerStep)
-            return (n == 0 || content(p, n)) && endLine();
-        // Past the check, a line in view is decoded whole and converted to UTF-8 in one step.
-        std::uint8_t* const chars = m_decoded.data();
-        const auto kernel = [this](const std::uint8_t* in, std::size_t groups, std::uint8_t* to) {
-            return m_kernels.decodeGroups(in, groups, m_values.data(), to);
-        };
-        std::size_t k = groups::decodeLine(kernel, p, n, ByTable{m_values}, chars);
-        chars[k++] = '\n';
-        std::uint8_t* out = m_out.reserve(2 * k + KernelMargin);
-        m_out.commit(m_kernels.latin1ToUtf8(chars, k, out));
+        const LineSpan* const end = lines + count;
+        while (lines != end) {
+            // The password check reads the first line as it comes.
+            if (m_check != StreamDecryptor::Check::Passed) {
+                const std::size_t n = lines->end - lines->begin;
+                if (!((n == 0 || content(text + lines->begin, n)) && endLine()))
+                    return false;
+                ++lines;
+                continue;
+            }
+            // As many lines as the decoded characters' room holds; then all of them into UTF-8,
+            // straight into the output.
+            std::size_t size = 0;
+            const LineSpan* last = lines;
+            for (; last != end; ++last) {
+                const std::size_t more = decodedLengthBound(last->end - last->begin) + 1;
+                if (size + more > DecodedCapacity)
+                    break;
+                size += more;
+            }
+            if (last == lines) { // a line longer than the room
+                const std::size_t n = lines->end - lines->begin;
+                if (!(content(text + lines->begin, n) && endLine()))
+                    return false;
+                ++lines;
+                continue;
+            }
+            const std::size_t k = m_kernels.decodeLines(text, lines, std::size_t(last - lines),
+                                                        m_values.data(), m_decoded.data());
+            std::uint8_t* out = m_out.reserve(2 * k + KernelMargin);
+            m_out.commit(m_kernels.latin1ToUtf8(m_decoded.data(), k, out));
+            lines = last;
+        }
         return true;
     }
 
@@ -317,6 +349,9 @@ public:
     }
 
 private:
+    // Decoded characters of whole lines, before they become UTF-8.
+    static constexpr std::size_t DecodedCapacity = 16 * 1024;
+
     bool decode(const std::uint8_t* p, std::size_t n)
     {
         while (m_count > 0 && n > 0) {
@@ -337,7 +372,7 @@ private:
             p += 4 * done;
             n -= 4 * done;
             if (done < step) { // a group with a pad symbol
-                if (!group(p, 4, ByTable{m_values}))
+                if (!group(p, 4, groups::ByTable{m_values.data()}))
                     return false;
                 p += 4;
                 n -= 4;

@@ -9,13 +9,16 @@
 #include <optional>
 
 // The reading side shared by the two streaming runs: UTF-8 pieces become Latin-1 characters, the
-// characters become trimmed lines. A Handler gets each line's parts:
+// characters become trimmed lines. One vector loop narrows the characters and notes where the line
+// breaks fall, so that no line is searched for again. A Handler gets each line's parts:
 //   void beginLine();                              a line starts (even an empty one)
 //   bool content(const std::uint8_t*, size_t);     characters ending in a non-blank one
 //   void blanks(const std::uint8_t*, size_t);      blanks that may turn out to end the line
 //   bool endLine();                                the line ends; its held blanks are dropped
-//   bool wholeLine(const std::uint8_t*, size_t);   a line read in one piece, already trimmed: as
-//                                                  beginLine(), content() and endLine()
+//   bool wholeLines(const std::uint8_t* text, const LineSpan*, size_t count);
+//                                                  lines read in one piece, already trimmed, in
+//                                                  order: each as beginLine(), content() and
+//                                                  endLine()
 //   bool finish();                                 the text ends
 // Leading blanks never reach the handler. A handler returns false to stop the run.
 namespace codec::streaming {
@@ -27,7 +30,9 @@ template <class Handler> class Utf8Lines
 public:
     Utf8Lines(Handler& handler, const StreamKernels& kernels)
         : m_handler(handler), m_kernels(kernels),
-          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + KernelMargin))
+          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + KernelMargin)),
+          m_breaks(std::make_unique_for_overwrite<std::uint32_t[]>(PieceSize)),
+          m_spans(std::make_unique_for_overwrite<LineSpan[]>(MaxSpans))
     {
     }
 
@@ -42,13 +47,14 @@ public:
         }
         while (!m_stopped && size > 0) {
             const std::size_t piece = size < PieceSize ? size : PieceSize;
-            std::size_t written = 0;
-            const std::size_t taken = m_kernels.utf8ToLatin1(data, piece, m_latin1.get(), written);
-            if (written > 0 && !lines(m_latin1.get(), written))
+            const StreamKernels::Narrowed narrowed =
+                m_kernels.utf8ToLatin1(data, piece, m_latin1.get(), m_breaks.get());
+            if (narrowed.written > 0 &&
+                !lines(m_latin1.get(), narrowed.written, m_breaks.get(), narrowed.breaks))
                 break;
-            data += taken;
-            size -= taken;
-            if (taken == piece)
+            data += narrowed.taken;
+            size -= narrowed.taken;
+            if (narrowed.taken == piece)
                 continue;
             // A character the fast loop left: read it with the whole rest of the input in view.
             const Character c = decode(data, size);
@@ -81,6 +87,7 @@ public:
 
 private:
     static constexpr std::size_t PieceSize = 64 * 1024;
+    static constexpr std::size_t MaxSpans = 1024; // whole lines handed over at once
 
     struct Character
     {
@@ -159,7 +166,8 @@ private:
             stopAt(TextProblem::Kind::Uncarriable, c.value);
         } else {
             const auto latin1 = static_cast<std::uint8_t>(c.value);
-            lines(&latin1, 1);
+            const std::uint32_t at = 0;
+            lines(&latin1, 1, &at, latin1 == '\n' || latin1 == '\r' ? 1 : 0);
         }
     }
 
@@ -170,49 +178,53 @@ private:
         return false;
     }
 
-    // Latin-1 characters into lines.
-    bool lines(const std::uint8_t* p, std::size_t n)
+    // Latin-1 characters into lines; `breaks` holds the places of the `count` line feeds and
+    // carriage returns among them.
+    bool lines(const std::uint8_t* p, std::size_t n, const std::uint32_t* breaks, std::size_t count)
     {
         m_atStart = false;
-        // Most texts hold no CR at all: then the line feeds alone are the breaks.
-        const bool anyCr = std::memchr(p, '\r', n) != nullptr;
-        while (n > 0) {
+        std::size_t at = 0;
+        std::size_t next = 0; // the next break
+        std::size_t spans = 0;
+        while (at < n) {
             if (m_afterCr) {
                 m_afterCr = false;
-                if (p[0] == '\n') {
-                    ++p;
-                    --n;
+                if (p[at] == '\n') {
+                    ++at;
+                    ++next;
                     continue;
                 }
             }
-            std::size_t k = 0;
-            if (!anyCr) {
-                const void* lf = std::memchr(p, '\n', n);
-                k = lf ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(lf) - p) : n;
-            } else {
-                while (k < n && p[k] != '\n' && p[k] != '\r')
-                    ++k;
+            if (next == count) { // the rest belongs to a line that goes on in the next piece
+                if (!handOver(p, spans) || !segment(p + at, n - at))
+                    return false;
+                return true;
             }
-            if (k < n && !m_lineOpen && p[k] == '\n') {
-                // The common case: a whole line in view, read in one step.
-                const std::uint8_t* begin = p;
-                const std::uint8_t* last = p + k;
+            const std::size_t end = breaks[next++];
+            // The common case: a whole line in view, whose break is known to be one break (a
+            // carriage return shows that only with the character after it).
+            if (!m_lineOpen && (p[end] == '\n' || end + 1 < n)) {
+                const std::uint8_t* begin = p + at;
+                const std::uint8_t* last = p + end;
                 while (begin < last && *begin <= Blank)
                     ++begin;
                 while (last > begin && last[-1] <= Blank)
                     --last;
+                m_spans[spans++] = {static_cast<std::uint32_t>(begin - p),
+                                    static_cast<std::uint32_t>(last - p)};
                 ++m_lines;
-                if (!m_handler.wholeLine(begin, static_cast<std::size_t>(last - begin)))
-                    return stop();
                 ++m_line;
-                p += k + 1;
-                n -= k + 1;
+                at = end + 1;
+                if (p[end] == '\r' && p[at] == '\n') { // CR LF: the line feed is the next break
+                    ++at;
+                    ++next;
+                }
+                if (spans == MaxSpans && !handOver(p, spans))
+                    return false;
                 continue;
             }
-            if (k > 0 && !segment(p, k))
+            if (!handOver(p, spans) || (end > at && !segment(p + at, end - at)))
                 return false;
-            if (k == n)
-                break;
             if (!m_lineOpen) {
                 m_lineOpen = true;
                 ++m_lines;
@@ -222,11 +234,18 @@ private:
                 return false;
             ++m_line;
             m_column = 0;
-            m_afterCr = p[k] == '\r';
-            p += k + 1;
-            n -= k + 1;
+            m_afterCr = p[end] == '\r';
+            at = end + 1;
         }
-        return true;
+        return handOver(p, spans);
+    }
+
+    // The whole lines gathered so far go to the handler.
+    bool handOver(const std::uint8_t* p, std::size_t& spans)
+    {
+        const std::size_t count = spans;
+        spans = 0;
+        return count == 0 || m_handler.wholeLines(p, m_spans.get(), count) || stop();
     }
 
     // Characters of one line without a break among them.
@@ -273,6 +292,8 @@ private:
     Handler& m_handler;
     const StreamKernels& m_kernels;
     std::unique_ptr<std::uint8_t[]> m_latin1; // not zeroed: only what is written is read
+    std::unique_ptr<std::uint32_t[]> m_breaks;
+    std::unique_ptr<LineSpan[]> m_spans;
     std::uint8_t m_pending[4] = {};
     std::size_t m_pendingSize = 0;
     bool m_atStart = true;

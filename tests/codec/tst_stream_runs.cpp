@@ -1,4 +1,5 @@
 #include "codec/Alphabets.h"
+#include "codec/Groups.h"
 #include "codec/HeldBlanks.h"
 #include "codec/LineCodec.h"
 #include "codec/LineText.h"
@@ -512,7 +513,9 @@ private slots:
 #endif
     }
 
-    // The vector form of each kernel gives the same bytes as the plain one.
+    // The vector form of each kernel gives the same bytes as the plain one, on random bytes, on
+    // text with damaged UTF-8, line breaks and blanks, and on symbols with pads and foreign
+    // characters.
     void kernelsAgree()
     {
         const codec::StreamKernels* avx2 = codec::StreamKernels::avx2();
@@ -521,38 +524,44 @@ private slots:
         const codec::StreamKernels& scalar = codec::StreamKernels::scalar();
         QRandomGenerator random(99);
         std::array<std::uint8_t, 256> values{};
-        std::array<std::uint8_t, 64> symbols{};
+        std::array<std::uint8_t, 65> symbols{};
         const auto alphabet = codec::EncryptionAlphabet;
-        for (int i = 64; i >= 0; --i)
-            values[alphabet[i]] = static_cast<std::uint8_t>(i);
-        for (int i = 0; i < 64; ++i)
+        codec::groups::fillValueTable(alphabet, values.data());
+        for (int i = 0; i < 65; ++i)
             symbols[i] = static_cast<std::uint8_t>(alphabet[i]);
-        for (int round = 0; round < 2000; ++round) {
-            const int size = random.bounded(300);
+        for (int round = 0; round < 3000; ++round) {
+            const int size = random.bounded(400);
             std::vector<std::uint8_t> in(size + 64);
-            const int style = round % 4;
+            const int style = round % 5;
             for (auto& b : in) {
                 if (style == 0)
                     b = static_cast<std::uint8_t>(random.bounded(256));
                 else if (style == 1) // mostly valid two-byte UTF-8, some damage
                     b = static_cast<std::uint8_t>(random.bounded(10) ? 0x41 : 0xC3);
+                else if (style == 2) // text in lines, now and then a NUL
+                    b = static_cast<std::uint8_t>("ab \t\n\r\xC3"[random.bounded(7)]);
                 else
-                    b = static_cast<std::uint8_t>(alphabet[random.bounded(style == 2 ? 65 : 64)]);
+                    b = static_cast<std::uint8_t>(alphabet[random.bounded(style == 3 ? 65 : 64)]);
+                if (style > 1 && random.bounded(2000) == 0)
+                    b = static_cast<std::uint8_t>(random.bounded(2) ? 0 : 0xE2);
             }
-            if (style == 1)
+            if (style == 1 || style == 2)
                 for (int i = 0; i + 1 < size; ++i)
-                    if (in[i] == 0xC3 && random.bounded(8))
+                    if (in[i] == 0xC3 && random.bounded(30))
                         in[i + 1] = static_cast<std::uint8_t>(0x80 + random.bounded(64));
             std::vector<std::uint8_t> a(2 * size + 64), b(2 * size + 64);
-            std::size_t wa = 0, wb = 0;
-            QCOMPARE(scalar.utf8ToLatin1(in.data(), size, a.data(), wa),
-                     avx2->utf8ToLatin1(in.data(), size, b.data(), wb));
-            QCOMPARE(wa, wb);
-            QVERIFY(std::equal(a.begin(), a.begin() + wa, b.begin()));
+            std::vector<std::uint32_t> breaksA(size + 1), breaksB(size + 1);
+            const auto na = scalar.utf8ToLatin1(in.data(), size, a.data(), breaksA.data());
+            const auto nb = avx2->utf8ToLatin1(in.data(), size, b.data(), breaksB.data());
+            QCOMPARE(nb.taken, na.taken);
+            QCOMPARE(nb.written, na.written);
+            QCOMPARE(nb.breaks, na.breaks);
+            QVERIFY(std::equal(a.begin(), a.begin() + na.written, b.begin()));
+            QVERIFY(std::equal(breaksA.begin(), breaksA.begin() + na.breaks, breaksB.begin()));
 
-            const std::size_t na = scalar.latin1ToUtf8(in.data(), size, a.data());
-            QCOMPARE(avx2->latin1ToUtf8(in.data(), size, b.data()), na);
-            QVERIFY(std::equal(a.begin(), a.begin() + na, b.begin()));
+            const std::size_t utf8 = scalar.latin1ToUtf8(in.data(), size, a.data());
+            QCOMPARE(avx2->latin1ToUtf8(in.data(), size, b.data()), utf8);
+            QVERIFY(std::equal(a.begin(), a.begin() + utf8, b.begin()));
 
             std::fill(a.begin(), a.end(), 0);
             std::fill(b.begin(), b.end(), 0);
@@ -565,7 +574,78 @@ private slots:
             const std::size_t db = avx2->decodeGroups(in.data(), groups, values.data(), b.data());
             QCOMPARE(da, db);
             QVERIFY(std::equal(a.begin(), a.begin() + 3 * da, b.begin()));
+
+            // The bytes as lines of every length, empty ones included.
+            std::vector<codec::LineSpan> lines;
+            for (int at = 0; at < size;) {
+                const int length =
+                    std::min(size - at, random.bounded(random.bounded(2) ? 12 : 120));
+                lines.push_back({std::uint32_t(at), std::uint32_t(at + length)});
+                at += length + random.bounded(3);
+            }
+            std::vector<std::uint8_t> la(2 * size + 5 * lines.size() + 64), lb(la.size());
+            const std::size_t ea = scalar.encodeLines(in.data(), lines.data(), lines.size(),
+                                                      symbols.data(), la.data());
+            QCOMPARE(
+                avx2->encodeLines(in.data(), lines.data(), lines.size(), symbols.data(), lb.data()),
+                ea);
+            QVERIFY(std::equal(la.begin(), la.begin() + ea, lb.begin()));
+            const std::size_t ka =
+                scalar.decodeLines(in.data(), lines.data(), lines.size(), values.data(), la.data());
+            QCOMPARE(
+                avx2->decodeLines(in.data(), lines.data(), lines.size(), values.data(), lb.data()),
+                ka);
+            QVERIFY(std::equal(la.begin(), la.begin() + ka, lb.begin()));
         }
+    }
+
+    void decodingStopsBeforeGroupsItLeaves_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("character");
+        const int pad = codec::EncryptionAlphabet[64];
+        for (const int group : {0, 5, 8, 11}) {
+            const QByteArray at = "group " + QByteArray::number(group);
+            QTest::newRow((at + ", pad").constData()) << group << 2 << pad;
+            QTest::newRow((at + ", space").constData()) << group << 0 << int(' ');
+            QTest::newRow((at + ", '=' (no symbol)").constData()) << group << 3 << int('=');
+            QTest::newRow((at + ", U+00E4 (no symbol)").constData()) << group << 1 << 0xE4;
+        }
+    }
+    // Every decoding loop, plain or vector, over bytes or UTF-16, takes the groups before the first
+    // group that holds a pad or a character outside the alphabet, and no further: that group is
+    // the plain code's, which decodes it by the codec's rules.
+    void decodingStopsBeforeGroupsItLeaves()
+    {
+        QFETCH(int, group);
+        QFETCH(int, place);
+        QFETCH(int, character);
+        const auto alphabet = codec::EncryptionAlphabet;
+        std::array<std::uint8_t, 256> values{};
+        codec::groups::fillValueTable(alphabet, values.data());
+        std::u16string line;
+        for (int i = 0; i < 4 * 12; ++i)
+            line += alphabet[(i * 7) % 64];
+        line[4 * group + place] = static_cast<char16_t>(character);
+        std::vector<std::uint8_t> bytes(line.begin(), line.end());
+        for (const auto& [name, kernels] : kernelForms()) {
+            std::vector<std::uint8_t> out(3 * 12 + codec::KernelMargin);
+            std::u16string out16(3 * 12 + codec::KernelMargin, u'\0');
+            QCOMPARE(kernels->decodeGroups(bytes.data(), 12, values.data(), out.data()),
+                     std::size_t(group));
+            QCOMPARE(kernels->decodeGroups16(line.data(), 12, values.data(), out16.data()),
+                     std::size_t(group));
+        }
+        // The group decodes as the rules say: the pad in its third place ends it after one
+        // character, a character outside the alphabet reads as value 0.
+        std::u16string asRead = line;
+        if (character != alphabet[64])
+            asRead[4 * group + place] = alphabet[0];
+        const std::u16string decoded = codec::DecodeString(line, alphabet);
+        QCOMPARE(decoded.size(), std::size_t(3 * 12 - (character == alphabet[64] ? 2 : 0)));
+        if (character != alphabet[64])
+            QVERIFY(decoded == codec::DecodeString(asRead, alphabet));
     }
 
     // The same for the window's kernels over UTF-16: symbols with a share of pads, of foreign
@@ -584,9 +664,7 @@ private slots:
             if (round % 10 == 1)
                 alphabet[random.bounded(64)] = u'\u0416';
             std::array<std::uint8_t, 256> values{};
-            for (std::size_t i = codec::AlphabetLength; i-- > 0;)
-                if (alphabet[i] <= 0xFF)
-                    values[alphabet[i]] = static_cast<std::uint8_t>(i);
+            codec::groups::fillValueTable(alphabet, values.data());
 
             // Runs of clean symbols, for the vector loops, and now and then something else.
             const int size = random.bounded(400);
