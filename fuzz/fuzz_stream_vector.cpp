@@ -45,8 +45,10 @@ void compareKernels(const codec::StreamKernels& a, const codec::StreamKernels& b
     fuzzing::require(groups == b.decodeGroups(in, size / 4, values.data(), outB.data()) &&
                      std::equal(outA.begin(), outA.begin() + 3 * groups, outB.begin()));
 
-    // The bytes as lines, as the runs hand them over: each line followed by at least one more
-    // character (its line break), the lines cut where the bytes hold a line feed.
+    // The bytes as lines, as the runs hand them over: the lines cut where the bytes hold a line
+    // feed, the text with the room after its last line that the line kernels may read.
+    std::vector<std::uint8_t> text(in, in + size);
+    text.resize(size + codec::LineMargin);
     std::vector<codec::LineSpan> lines;
     for (std::size_t at = 0, i = 0; i < size; ++i) {
         if (in[i] == '\n') {
@@ -54,17 +56,18 @@ void compareKernels(const codec::StreamKernels& a, const codec::StreamKernels& b
             at = i + 1;
         }
     }
-    std::vector<std::uint8_t> linesA(2 * size + 5 * lines.size() + 64), linesB(linesA.size());
+    std::vector<std::uint8_t> linesA(2 * size + 5 * lines.size() + codec::LineMargin),
+        linesB(linesA.size());
     const std::size_t encodedA =
-        a.encodeLines(in, lines.data(), lines.size(), symbols.data(), linesA.data());
-    fuzzing::require(
-        encodedA == b.encodeLines(in, lines.data(), lines.size(), symbols.data(), linesB.data()) &&
-        std::equal(linesA.begin(), linesA.begin() + encodedA, linesB.begin()));
+        a.encodeLines(text.data(), lines.data(), lines.size(), symbols.data(), linesA.data());
+    fuzzing::require(encodedA == b.encodeLines(text.data(), lines.data(), lines.size(),
+                                               symbols.data(), linesB.data()) &&
+                     std::equal(linesA.begin(), linesA.begin() + encodedA, linesB.begin()));
     const std::size_t decodedA =
-        a.decodeLines(in, lines.data(), lines.size(), values.data(), linesA.data());
-    fuzzing::require(
-        decodedA == b.decodeLines(in, lines.data(), lines.size(), values.data(), linesB.data()) &&
-        std::equal(linesA.begin(), linesA.begin() + decodedA, linesB.begin()));
+        a.decodeLines(text.data(), lines.data(), lines.size(), values.data(), linesA.data());
+    fuzzing::require(decodedA == b.decodeLines(text.data(), lines.data(), lines.size(),
+                                               values.data(), linesB.data()) &&
+                     std::equal(linesA.begin(), linesA.begin() + decodedA, linesB.begin()));
 }
 
 // The window's codec on each form, over the bytes read as UTF-16 (any code unit) and as Latin-1

@@ -1,7 +1,12 @@
-// The line codec against GNU coreutils base64 on the same bytes: 64 MiB of random Latin-1 text in
-// lines of 60 to 120 characters. Our codec encodes and decodes it line by line, as the runs do;
-// GNU base64 reads the same bytes as one file. Figures: our megabytes of plain text per second
-// divided by GNU's.
+// The window's codec against GNU coreutils base64 on the same bytes: 64 MiB of random Latin-1 text
+// in lines of 60 to 120 characters. Our codec encodes and decodes it line by line, as the window's
+// runs do (LineCodec, each line appended to one text behind a line feed), and one string per line
+// (EncodeString, DecodeString); GNU base64 reads the same bytes as one file. Every time is
+// processor time, the least of many repetitions: ours in this process, GNU's as the processor time
+// of its process less that of the same process over an empty file (its start), so that both sides
+// count their work alone. Figures: our characters of plain text per second divided by GNU's bytes
+// per second, with the absolute rates and the machine's memcpy rate, the ceiling of any loop that
+// reads and writes memory, beside them.
 #include "codec/Alphabets.h"
 #include "codec/LineCodec.h"
 #include "support/BenchSupport.h"
@@ -10,16 +15,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t TextBytes = 64u << 20;
+constexpr int Repetitions = 21;
 
 struct Corpus
 {
@@ -34,6 +42,11 @@ struct Corpus
 };
 
 Corpus corpus;
+
+// The texts the window's codec writes into, made and touched once, as a view's text is there
+// before a run: a repetition that reserved its own would spend most of its time on page faults.
+std::u16string encodedText;
+std::u16string decodedText;
 
 // Printable Latin-1: U+0020..U+007E and U+00A0..U+00FF.
 char16_t randomCharacter(std::mt19937_64& random)
@@ -66,6 +79,8 @@ void makeCorpus()
     corpus.plainBytes = corpus.text.size();
     for (std::u16string_view line : corpus.lines)
         corpus.encodedLines.push_back(codec::EncodeString(line, codec::EncryptionAlphabet));
+    encodedText.assign(corpus.plainBytes / 3 * 4 + 6 * corpus.lines.size(), u'\0');
+    decodedText.assign(corpus.plainBytes + 2 * corpus.lines.size() + codec::KernelMargin, u'\0');
 
     char pattern[] = "/tmp/chiffrolan-bench-XXXXXX";
     if (!mkdtemp(pattern))
@@ -88,7 +103,36 @@ void makeCorpus()
     bench::timeProcess({"/usr/bin/base64", "-w0"}, corpus.plainFile, corpus.encodedFile);
 }
 
-void encodeOurs(benchmark::State& state)
+// What the encryption run does with the lines: each appended to one text, behind a line feed.
+void windowEncode(benchmark::State& state)
+{
+    const codec::LineCodec codec(codec::EncryptionAlphabet);
+    std::u16string& text = encodedText;
+    for (auto _ : state) {
+        text.clear();
+        for (std::u16string_view line : corpus.lines) {
+            codec.appendEncoded(line, text);
+            text += u'\n';
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void windowDecode(benchmark::State& state)
+{
+    const codec::LineCodec codec(codec::EncryptionAlphabet);
+    std::u16string& text = decodedText;
+    for (auto _ : state) {
+        text.clear();
+        for (const std::u16string& line : corpus.encodedLines) {
+            codec.appendDecoded(line, text);
+            text += u'\n';
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+
+void encodeString(benchmark::State& state)
 {
     for (auto _ : state) {
         for (std::u16string_view line : corpus.lines) {
@@ -98,7 +142,7 @@ void encodeOurs(benchmark::State& state)
     }
 }
 
-void decodeOurs(benchmark::State& state)
+void decodeString(benchmark::State& state)
 {
     for (auto _ : state) {
         for (const std::u16string& line : corpus.encodedLines) {
@@ -108,39 +152,104 @@ void decodeOurs(benchmark::State& state)
     }
 }
 
-void encodeGnu(benchmark::State& state)
+// GNU base64's processor time over the text, and over an empty file: its start, which the figures
+// take away (the least of each, so that neither is a difference of two chance times).
+double gnuTime(const char* option, const std::string& input)
 {
-    for (auto _ : state)
-        bench::timeProcess({"/usr/bin/base64", "-w0"}, corpus.plainFile, "/dev/null");
+    return bench::runProcess({"/usr/bin/base64", option}, input, "/dev/null").processorSeconds;
 }
 
-void decodeGnu(benchmark::State& state)
+void gnuEncode(benchmark::State& state)
 {
     for (auto _ : state)
-        bench::timeProcess({"/usr/bin/base64", "-d"}, corpus.encodedFile, "/dev/null");
+        state.SetIterationTime(gnuTime("-w0", corpus.plainFile));
+}
+
+void gnuDecode(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(gnuTime("-d", corpus.encodedFile));
+}
+
+void gnuStart(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(gnuTime("-d", "/dev/null"));
+}
+
+// The text's UTF-16 copied into memory of its size, already touched.
+void copyText(benchmark::State& state)
+{
+    std::vector<char16_t> copy(corpus.text.size(), u'\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), corpus.text.data(), corpus.text.size() * sizeof(char16_t));
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+std::string gigabytesPerSecond(double bytes, double seconds)
+{
+    std::ostringstream text;
+    text.precision(2);
+    text << std::fixed << bytes / seconds / 1e9 << " GB/s";
+    return text.str();
 }
 
 } // namespace
 
-BENCHMARK(encodeOurs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(encodeGnu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeOurs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeGnu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(windowEncode)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+    bench::AddMinimum(b);
+});
+BENCHMARK(windowDecode)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+    bench::AddMinimum(b);
+});
+BENCHMARK(encodeString)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+    bench::AddMinimum(b);
+});
+BENCHMARK(decodeString)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+    bench::AddMinimum(b);
+});
+BENCHMARK(gnuEncode)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](auto* b) { bench::AddMinimum(b); });
+BENCHMARK(gnuDecode)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](auto* b) { bench::AddMinimum(b); });
+BENCHMARK(gnuStart)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply([](auto* b) { bench::AddMinimum(b); });
+BENCHMARK(copyText)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+    bench::AddMinimum(b);
+});
 
 int main(int argc, char** argv)
 {
     makeCorpus();
-    const auto medians = bench::runBenchmarks(argc, argv);
+    const auto aggregates = bench::runBenchmarksForAggregates(argc, argv, Repetitions);
     std::filesystem::remove_all(corpus.folder);
+    const auto least = [&](const char* name) { return aggregates.at(name).at("min"); };
 
-    const double mb = 1e6;
-    const double oursEncode = double(corpus.plainBytes) / mb / medians.at("encodeOurs");
-    const double gnuEncode = double(corpus.plainFileBytes) / mb / medians.at("encodeGnu");
-    const double oursDecode = double(corpus.plainBytes) / mb / medians.at("decodeOurs");
-    const double gnuDecode = double(corpus.plainFileBytes) / mb / medians.at("decodeGnu");
-    std::cerr << "MB/s of plain text: encode ours " << oursEncode << ", GNU " << gnuEncode
-              << "; decode ours " << oursDecode << ", GNU " << gnuDecode << '\n';
-    bench::printFigure("codec_encode_vs_gnu_base64", oursEncode / gnuEncode);
-    bench::printFigure("codec_decode_vs_gnu_base64", oursDecode / gnuDecode);
+    const double plain = double(corpus.plainBytes);
+    const double gnuPlain = double(corpus.plainFileBytes);
+    const double gnuEncodeWork = least("gnuEncode") - least("gnuStart");
+    const double gnuDecodeWork = least("gnuDecode") - least("gnuStart");
+    const std::string copy =
+        "memcpy " + gigabytesPerSecond(double(corpus.text.size() * 2), least("copyText"));
+    bench::printFigure("codec_encode_vs_gnu_base64",
+                       (plain / least("windowEncode")) / (gnuPlain / gnuEncodeWork),
+                       "window " + gigabytesPerSecond(plain, least("windowEncode")) +
+                           ", EncodeString " + gigabytesPerSecond(plain, least("encodeString")) +
+                           ", GNU " + gigabytesPerSecond(gnuPlain, gnuEncodeWork) + ", " + copy);
+    bench::printFigure("codec_decode_vs_gnu_base64",
+                       (plain / least("windowDecode")) / (gnuPlain / gnuDecodeWork),
+                       "window " + gigabytesPerSecond(plain, least("windowDecode")) +
+                           ", DecodeString " + gigabytesPerSecond(plain, least("decodeString")) +
+                           ", GNU " + gigabytesPerSecond(gnuPlain, gnuDecodeWork) + ", " + copy);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <iostream>
 #include <mutex>
@@ -22,32 +23,50 @@ extern char** environ;
 namespace bench {
 namespace {
 
-// Google Benchmark's console table, on stderr, while the medians are collected for the figures.
-class MedianCollector : public benchmark::ConsoleReporter
+// Google Benchmark's console table, on stderr, while the aggregates are collected for the figures.
+class AggregateCollector : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type != Run::RT_Aggregate)
+                continue;
+            // Manual and real time are both in the real-time field; processor time in its own.
+            const double time = run.run_name.time_type.empty() ? run.GetAdjustedCPUTime()
+                                                               : run.GetAdjustedRealTime();
+            m_aggregates[run.run_name.function_name][run.aggregate_name] =
+                time / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    const std::map<std::string, double>& medians() const { return m_medians; }
+    const Aggregates& aggregates() const { return m_aggregates; }
 
 private:
-    std::map<std::string, double> m_medians;
+    Aggregates m_aggregates;
 };
 
 } // namespace
 
 std::map<std::string, double> runBenchmarks(int argc, char** argv)
 {
+    std::map<std::string, double> medians;
+    for (const auto& [name, aggregates] : runBenchmarksForAggregates(argc, argv, Repetitions))
+        medians[name] = aggregates.at("median");
+    return medians;
+}
+
+benchmark::internal::Benchmark* AddMinimum(benchmark::internal::Benchmark* benchmark)
+{
+    return benchmark->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+Aggregates runBenchmarksForAggregates(int argc, char** argv, int repetitions)
+{
     std::vector<std::string> flags = {
-        "--benchmark_repetitions=" + std::to_string(Repetitions),
+        "--benchmark_repetitions=" + std::to_string(repetitions),
         "--benchmark_enable_random_interleaving=true",
         "--benchmark_report_aggregates_only=true",
     };
@@ -61,12 +80,12 @@ std::map<std::string, double> runBenchmarks(int argc, char** argv)
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
 
-    MedianCollector collector;
+    AggregateCollector collector;
     collector.SetOutputStream(&std::cerr);
     collector.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&collector);
     benchmark::Shutdown();
-    return collector.medians();
+    return collector.aggregates();
 }
 
 double timeProcess(const std::vector<std::string>& arguments, const std::string& input,
@@ -118,7 +137,11 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const std::stri
     watchdog.join();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(arguments[0] + " did not exit with 0");
+    const auto seconds = [](const timeval& t) {
+        return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+    };
     return {std::chrono::duration<double>(end - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime),
             static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
@@ -129,10 +152,20 @@ double peakResidentBytes()
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
-void printFigure(const std::string& name, double value)
+void printFigure(const std::string& name, double value, const std::string& note)
 {
-    std::printf("%s: %.2f\n", name.c_str(), value);
+    if (note.empty())
+        std::printf("%s: %.2f\n", name.c_str(), value);
+    else
+        std::printf("%s: %.2f  (%s)\n", name.c_str(), value, note.c_str());
     std::fflush(stdout);
+}
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 double median(std::vector<double> values)

@@ -25,6 +25,11 @@ inline constexpr std::uint8_t ForeignValue = 0xC0;
 // end of its result: the buffers they write to have this much more room.
 inline constexpr std::size_t KernelMargin = 32;
 
+// The line kernels (StreamKernels::encodeLines, decodeLines) move lines in blocks: they may read up
+// to this many bytes past the end of the last line of their text and write as many past their
+// result.
+inline constexpr std::size_t LineMargin = 256;
+
 constexpr std::size_t encodedLength(std::size_t characters)
 {
     return (characters + 2) / 3 * 4;
@@ -103,7 +108,8 @@ template <class Out> inline std::size_t decodeGroup(int a, int b, int c, int d, 
     out[0] = static_cast<Out>(((a & 63) << 2) | ((b & 48) >> 4));
     out[1] = static_cast<Out>(((b & 15) << 4) | ((c & 60) >> 2));
     out[2] = static_cast<Out>(((c & 3) << 6) | (d & 63));
-    return c == PadValue ? 1 : d == PadValue ? 2 : 3;
+    // Without a branch: which of the three a line's last group is, is as good as random.
+    return 1 + std::size_t(c != PadValue) * (1 + std::size_t(d != PadValue));
 }
 
 // The group of `count` symbols at `in`: 4, or 2 or 3 for a short last group, which reads pads

@@ -63,6 +63,29 @@ std::u16string_view symbolPart(std::u16string_view alphabet)
     return alphabet.substr(0, std::min(alphabet.size(), AlphabetLength));
 }
 
+// The table of values for the alphabet DecodeString was given last, kept for each thread: the lines
+// of a text come one by one with the same alphabet, and filling a table costs about as much as
+// decoding a line. Trivial to construct, so that a thread's first use needs no guard.
+struct LastValues
+{
+    std::array<char16_t, AlphabetLength> symbols;
+    std::size_t size = AlphabetLength + 1; // no alphabet's, until the first is kept
+    std::array<std::uint8_t, 256> table;
+    bool hasWide;
+};
+
+const LastValues& valuesFor(std::u16string_view symbols)
+{
+    thread_local LastValues last;
+    if (symbols.size() != last.size ||
+        !std::equal(symbols.begin(), symbols.end(), last.symbols.begin())) {
+        std::copy(symbols.begin(), symbols.end(), last.symbols.begin());
+        last.size = symbols.size();
+        last.hasWide = groups::fillValueTable(symbols, last.table.data());
+    }
+    return last;
+}
+
 } // namespace
 
 std::u16string EncodeString(std::u16string_view text, std::u16string_view alphabet)
@@ -81,12 +104,11 @@ std::u16string EncodeString(std::u16string_view text, std::u16string_view alphab
 
 std::u16string DecodeString(std::u16string_view encoded, std::u16string_view alphabet)
 {
-    alignas(16) std::uint8_t table[256];
     const std::u16string_view symbols = symbolPart(alphabet);
-    const bool hasWide = groups::fillValueTable(symbols, table);
+    const LastValues& values = valuesFor(symbols);
     std::u16string result(decodedLengthBound(encoded.size()) + KernelMargin, u'\0');
-    result.resize(
-        decodeInto(encoded, {table, symbols, hasWide}, StreamKernels::best(), result.data()));
+    result.resize(decodeInto(encoded, {values.table.data(), symbols, values.hasWide},
+                             StreamKernels::best(), result.data()));
     return result;
 }
 

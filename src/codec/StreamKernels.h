@@ -52,8 +52,9 @@ struct StreamKernels
     // Whole lines of Latin-1 text at once, each followed by a line feed: encoded with its short
     // last group padded (`symbols` holds all 65 as bytes), or decoded by the codec's rules
     // (`values` as for decodeGroups). Encoding writes encodedLength(n) + 1 bytes for a line of n
-    // characters, decoding at most decodedLengthBound(n) + 1; both return the bytes written. The
-    // text holds a character after each line (its line break), which encoding may read.
+    // characters, decoding at most decodedLengthBound(n) + 1; both return the bytes written. Both
+    // may read and write up to LineMargin (Groups.h) bytes past the text's last line and past
+    // their result.
     std::size_t (*encodeLines)(const std::uint8_t* text, const LineSpan* lines, std::size_t count,
                                const std::uint8_t* symbols, std::uint8_t* out);
     std::size_t (*decodeLines)(const std::uint8_t* text, const LineSpan* lines, std::size_t count,
@@ -69,8 +70,8 @@ struct StreamKernels
 
     // The plain form, always there.
     static const StreamKernels& scalar();
-    // The AVX2 form, or nothing when the processor lacks AVX2, BMI2 or POPCNT (or this build has
-    // no such form).
+    // The AVX2 form, or nothing when the processor lacks AVX2, BMI1, BMI2 or POPCNT (or this build
+    // has no such form).
     static const StreamKernels* avx2();
     // The fastest form this processor runs, chosen once per process; the plain form when the
     // environment variable CHIFFROLAN_PLAIN_KERNELS is 1 (for the tests of both forms).

@@ -7,14 +7,16 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <immintrin.h>
 
 namespace codec {
 namespace {
 
-#define CHIFFROLAN_AVX2 __attribute__((target("avx2,bmi2,popcnt")))
+#define CHIFFROLAN_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
 // For each 8-bit mask: the positions of its set bits, in order, as pshufb indices; the second
 // table for the upper eight bytes of a 16-byte half.
@@ -34,104 +36,6 @@ constexpr std::array<std::array<std::uint8_t, 8>, 256> makeCompactionTable(std::
 alignas(64) constexpr auto LowCompaction = makeCompactionTable(0);
 alignas(64) constexpr auto HighCompaction = makeCompactionTable(8);
 
-CHIFFROLAN_AVX2 inline void compact8(__m128i half, unsigned mask, const auto& table,
-                                     std::uint8_t* out)
-{
-    const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&table[mask]));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(half, index));
-}
-
-// Writes the bytes of `v` whose bit in `keep` is set, in order, to `out`; may write up to 8
-// bytes past the kept ones. The four stores do not wait for each other.
-CHIFFROLAN_AVX2 inline void compact32(__m256i v, std::uint32_t keep, std::uint8_t* out)
-{
-    const __m128i low = _mm256_castsi256_si128(v);
-    const __m128i high = _mm256_extracti128_si256(v, 1);
-    compact8(low, keep & 0xFF, LowCompaction, out);
-    compact8(low, (keep >> 8) & 0xFF, HighCompaction, out + _mm_popcnt_u32(keep & 0xFF));
-    compact8(high, (keep >> 16) & 0xFF, LowCompaction, out + _mm_popcnt_u32(keep & 0xFFFF));
-    compact8(high, keep >> 24, HighCompaction, out + _mm_popcnt_u32(keep & 0xFFFFFF));
-}
-
-// The places in the output of the line feeds and carriage returns of a block: bit b of `found`
-// marks one at byte b, which lands behind the bytes of `keep` below it. Whether a block holds a
-// break is as good as random, so the first is noted without a branch: always written, counted
-// only when there is one.
-CHIFFROLAN_AVX2 inline std::size_t noteBreaks(std::uint32_t found, std::uint32_t keep,
-                                              std::size_t at, std::uint32_t* breaks)
-{
-    // 32 when there is none, which keeps all of `keep`.
-    const auto first = static_cast<unsigned>(__builtin_ctzll(std::uint64_t(found) | (1ull << 32)));
-    breaks[0] = static_cast<std::uint32_t>(at + _mm_popcnt_u32(_bzhi_u32(keep, first)));
-    std::size_t n = found != 0;
-    for (found &= found - 1; found != 0; found &= found - 1) {
-        const std::uint32_t below = _bzhi_u32(keep, static_cast<unsigned>(__builtin_ctz(found)));
-        breaks[n++] = static_cast<std::uint32_t>(at + _mm_popcnt_u32(below));
-    }
-    return n;
-}
-
-// Blocks of 32 bytes, always a whole block forward: a lead byte at a block's end is dropped like
-// every lead, and its continuation byte at the next block's start finds it as the byte before.
-CHIFFROLAN_AVX2 StreamKernels::Narrowed utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t size,
-                                                         std::uint8_t* out, std::uint32_t* breaks)
-{
-    std::size_t i = 0;
-    std::size_t o = 0;
-    std::size_t found = 0;
-    const __m256i zero = _mm256_setzero_si256();
-    // LF and CR (and NUL) are the bytes that equal their entry, looked up by their low four bits;
-    // a byte from 0x80 up looks up 0, which it is not.
-    const __m256i controls =
-        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1, 0, -1,
-                         -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1);
-    __m256i previous = zero;
-    std::uint32_t leadBefore = 0; // the block before ended with a lead byte
-    for (; i + 32 <= size; i += 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        // A NUL counts as a byte from 0x80 up that is neither a lead nor a continuation byte, so
-        // that the check below stops before it.
-        const auto high = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_or_si256(v, _mm256_cmpeq_epi8(v, zero))));
-        const auto control = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(controls, v), v)));
-        if (high == 0) {
-            if (leadBefore != 0)
-                break;
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), v);
-            found += noteBreaks(control, 0xFFFFFFFFu, o, breaks + found);
-            o += 32;
-            previous = v;
-            continue;
-        }
-        // Continuation bytes 0x80..0xBF are the signed bytes below -64; leads are C2 and C3.
-        const auto cont = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v)));
-        const auto lead = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
-            _mm256_and_si256(v, _mm256_set1_epi8(char(0xFE))), _mm256_set1_epi8(char(0xC2)))));
-        if (high != (cont | lead) || cont != ((lead << 1) | leadBefore))
-            break;
-        // Each continuation byte becomes the character: itself after C2, itself + 0x40 after C3.
-        const __m256i before =
-            _mm256_alignr_epi8(v, _mm256_permute2x128_si256(previous, v, 0x21), 15);
-        const __m256i afterC3 = _mm256_cmpeq_epi8(before, _mm256_set1_epi8(char(0xC3)));
-        const __m256i chars = _mm256_add_epi8(v, _mm256_and_si256(afterC3, _mm256_set1_epi8(0x40)));
-        const std::uint32_t keep = ~lead;
-        compact32(chars, keep, out + o);
-        found += noteBreaks(control, keep, o, breaks + found);
-        o += _mm_popcnt_u32(keep);
-        leadBefore = lead >> 31;
-        previous = v;
-    }
-    // A lead byte whose continuation byte lies beyond goes with the rest.
-    i -= leadBefore;
-    const StreamKernels::Narrowed rest =
-        StreamKernels::scalar().utf8ToLatin1(in + i, size - i, out + o, breaks + found);
-    for (std::size_t k = found; k < found + rest.breaks; ++k)
-        breaks[k] += static_cast<std::uint32_t>(o);
-    return {i + rest.taken, o + rest.written, found + rest.breaks};
-}
-
 // The bytes of `b` where the byte of `mask` has its sign bit set, else those of `a`. Written out,
 // because GCC turns the intrinsic into a comparison with zero and the blend, an instruction more
 // for a mask whose other bits are anything.
@@ -144,6 +48,137 @@ CHIFFROLAN_AVX2 inline __m256i blendBySign(__m256i a, __m256i b, __m256i mask)
     asm("vpblendvb %3, %2, %1, %0" : "=x"(blended) : "x"(a), "x"(b), "x"(mask));
     return blended;
 #endif
+}
+
+CHIFFROLAN_AVX2 inline void compact8(__m128i half, unsigned mask, const auto& table,
+                                     std::uint8_t* out)
+{
+    const __m128i index = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&table[mask]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(half, index));
+}
+
+// The places in the output of the line feeds and carriage returns of a block: bit b of `found`
+// marks one at byte b, which lands behind the bytes of `keep` below it. Whether a block holds a
+// break is as good as random, so the first is noted without a branch: always written, counted
+// only when there is one.
+CHIFFROLAN_AVX2 inline std::size_t noteBreaks(std::uint64_t found, std::uint64_t keep,
+                                              std::size_t at, std::uint32_t* breaks)
+{
+    // 64 when there is none, which keeps all of `keep`.
+    const auto first = static_cast<unsigned>(_tzcnt_u64(found));
+    breaks[0] = static_cast<std::uint32_t>(at + _mm_popcnt_u64(_bzhi_u64(keep, first)));
+    std::size_t n = found != 0;
+    for (found &= found - 1; found != 0; found &= found - 1) {
+        const std::uint64_t below = _bzhi_u64(keep, static_cast<unsigned>(_tzcnt_u64(found)));
+        breaks[n++] = static_cast<std::uint32_t>(at + _mm_popcnt_u64(below));
+    }
+    return n;
+}
+
+// How many bits each 8-bit mask has set.
+constexpr std::array<std::uint8_t, 256> makeCountTable()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask)
+        table[mask] = static_cast<std::uint8_t>(std::popcount(mask));
+    return table;
+}
+alignas(64) constexpr auto KeptCount = makeCountTable();
+
+// The bytes of `a` and then of `b` whose bit in `keep` is set, in order, to `out`; may write up to
+// 8 bytes past the kept ones.
+CHIFFROLAN_AVX2 inline void compact64(__m256i a, __m256i b, std::uint64_t keep, std::uint8_t* out)
+{
+    // The mask's eight bytes index the tables; read back from memory, each takes one load, where
+    // the compiler would shift each out of a register in three steps.
+    std::uint64_t stored = keep;
+    asm("" : "+m"(stored));
+    const auto* k = reinterpret_cast<const std::uint8_t*>(&stored);
+    const __m128i halves[4] = {_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1),
+                               _mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1)};
+    for (int j = 0; j < 8; ++j) {
+        compact8(halves[j / 2], k[j], j % 2 == 0 ? LowCompaction : HighCompaction, out);
+        out += KeptCount[k[j]];
+    }
+}
+
+// The sign bits of 64 bytes.
+CHIFFROLAN_AVX2 inline std::uint64_t mask64(__m256i low, __m256i high)
+{
+    return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(low))) |
+           std::uint64_t(std::uint32_t(_mm256_movemask_epi8(high))) << 32;
+}
+
+// The characters begun by the lead bytes among `v`, whose next bytes are those at `next`.
+CHIFFROLAN_AVX2 inline __m256i begun(__m256i v, const std::uint8_t* next)
+{
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(next));
+    return _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(v, _mm256_set1_epi8(0x03)), 6),
+                           _mm256_and_si256(after, _mm256_set1_epi8(0x3F)));
+}
+
+// Blocks of 64 bytes, always a whole block forward. Each lead byte becomes the character it begins,
+// from its own low bits and those of the byte after it, which a second load 1 byte further on
+// brings to its place; the continuation bytes are dropped. A lead at a block's end is checked with
+// the next block, whose first byte must continue it.
+CHIFFROLAN_AVX2 StreamKernels::Narrowed utf8ToLatin1Avx2(const std::uint8_t* in, std::size_t size,
+                                                         std::uint8_t* out, std::uint32_t* breaks)
+{
+    std::size_t i = 0;
+    std::size_t o = 0;
+    std::size_t found = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    // LF and CR (and NUL) are the bytes that equal their entry, looked up by their low four bits;
+    // a byte from 0x80 up looks up 0, which it is not.
+    const __m256i controls =
+        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1, 0, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, '\n', -1, -1, '\r', -1, -1);
+    std::uint64_t leadBefore = 0; // the block before ended with a lead byte
+    for (; i + 65 <= size; i += 64) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 32));
+        // A NUL counts as a byte from 0x80 up that is neither a lead nor a continuation byte, so
+        // that the check below stops before it.
+        const std::uint64_t high = mask64(_mm256_or_si256(a, _mm256_cmpeq_epi8(a, zero)),
+                                          _mm256_or_si256(b, _mm256_cmpeq_epi8(b, zero)));
+        const std::uint64_t control =
+            mask64(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(controls, a), a),
+                   _mm256_cmpeq_epi8(_mm256_shuffle_epi8(controls, b), b));
+        if (high == 0) {
+            if (leadBefore != 0)
+                break;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + o + 32), b);
+            found += noteBreaks(control, ~std::uint64_t(0), o, breaks + found);
+            o += 64;
+            continue;
+        }
+        // Continuation bytes 0x80..0xBF are the signed bytes below -64; leads are C2 and C3.
+        const __m256i below = _mm256_set1_epi8(-64);
+        const std::uint64_t cont = mask64(_mm256_cmpgt_epi8(below, a), _mm256_cmpgt_epi8(below, b));
+        const __m256i fe = _mm256_set1_epi8(char(0xFE));
+        const __m256i c2 = _mm256_set1_epi8(char(0xC2));
+        const __m256i leadsA = _mm256_cmpeq_epi8(_mm256_and_si256(a, fe), c2);
+        const __m256i leadsB = _mm256_cmpeq_epi8(_mm256_and_si256(b, fe), c2);
+        const std::uint64_t lead = mask64(leadsA, leadsB);
+        if (high != (cont | lead) || cont != ((lead << 1) | leadBefore))
+            break;
+        const std::uint64_t keep = ~cont;
+        compact64(blendBySign(a, begun(a, in + i + 1), leadsA),
+                  blendBySign(b, begun(b, in + i + 33), leadsB), keep, out + o);
+        found += noteBreaks(control, keep, o, breaks + found);
+        o += _mm_popcnt_u64(keep);
+        leadBefore = lead >> 63;
+    }
+    // A lead at the end whose continuation byte was not checked goes with the rest, and so does
+    // the character made of it.
+    i -= leadBefore;
+    o -= leadBefore;
+    const StreamKernels::Narrowed rest =
+        StreamKernels::scalar().utf8ToLatin1(in + i, size - i, out + o, breaks + found);
+    for (std::size_t k = found; k < found + rest.breaks; ++k)
+        breaks[k] += static_cast<std::uint32_t>(o);
+    return {i + rest.taken, o + rest.written, found + rest.breaks};
 }
 
 // 64 symbols looked up by value: four 16-entry tables, chosen by the value's two high bits.
@@ -267,13 +302,25 @@ CHIFFROLAN_AVX2 inline void encodeEight(const SymbolTables& tables, const Char* 
     store16(_mm256_extracti128_si256(encoded, 1), out + 16);
 }
 
+// Lines of up to FixedBlocks blocks of eight groups take that many blocks whatever their length,
+// the later ones ending with the last group (doing some groups again): a loop over a number of
+// blocks that varies from line to line would guess its end wrong about once a line, which costs
+// more than a block.
+constexpr std::size_t FixedBlocks = 5;
+
 // Whole groups by tables made once. The last groups go by a block that ends with them, writing
 // some symbols a second time; fewer than four go the plain way.
 template <class Char, class Symbol>
 CHIFFROLAN_AVX2 inline void encodeWithTables(const SymbolTables& tables, const Char* in,
                                              std::size_t groups, const Symbol* symbols, Char* out)
 {
-    if (groups >= 8) {
+    if (groups >= 8 && groups <= 8 * FixedBlocks) {
+        const std::size_t last = groups - 8;
+        for (std::size_t g = 0; g < 8 * FixedBlocks; g += 8) {
+            const std::size_t at = g < last ? g : last;
+            encodeEight(tables, in + 3 * at, out + 4 * at);
+        }
+    } else if (groups >= 8) {
         for (std::size_t g = 0; g + 8 <= groups; g += 8)
             encodeEight(tables, in + 3 * g, out + 4 * g);
         if (groups % 8 != 0)
@@ -298,35 +345,87 @@ CHIFFROLAN_AVX2 void encodeGroupsAvx2(const Char* in, std::size_t groups, const 
     encodeWithTables(tables, in, groups, symbols, out);
 }
 
+// Eight groups of a line's text into their 32 symbols: read by two loads that may go 4 bytes past
+// the groups (the text has room after its lines), written by one store.
+CHIFFROLAN_AVX2 inline __m256i lineBlock(const SymbolTables& tables, const std::uint8_t* in,
+                                         __m256i keep = _mm256_set1_epi8(-1))
+{
+    return encodeSlots(
+        tables, _mm256_and_si256(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + 12),
+                                                     reinterpret_cast<const __m128i*>(in)),
+                                 keep));
+}
+
+// For a line's last block, by how many characters its short last group lacks (0, 1 or 2): the
+// characters of the block that belong to the line, as a byte mask over its two 12-byte slots, and
+// its symbols that are pads.
+struct LastBlockMasks
+{
+    alignas(32) std::uint8_t characters[3][32];
+    alignas(32) std::uint8_t pads[3][32];
+};
+constexpr LastBlockMasks makeLastBlockMasks()
+{
+    LastBlockMasks masks{};
+    for (int lacking = 0; lacking < 3; ++lacking) {
+        for (int j = 0; j < 32; ++j) {
+            const int character = j < 16 ? j : 12 + (j - 16); // slot byte j
+            const bool inSlot = j % 16 < 12;
+            masks.characters[lacking][j] = inSlot && character < 24 - lacking ? 0xFF : 0;
+            masks.pads[lacking][j] = j >= 32 - lacking ? 0xFF : 0;
+        }
+    }
+    return masks;
+}
+constexpr LastBlockMasks LastBlock = makeLastBlockMasks();
+
 // Lines into their symbols, each followed by a line feed; the tables are made once for all. A
-// line's number of blocks varies from line to line, and a loop over them would guess its end
-// wrong about once a line: a line of up to 40 groups takes five blocks whatever its length, the
-// later ones ending with its last group (writing some symbols again), and its short last group is
-// written whether it has one or not, the next line's symbols taking its place where it has none.
+// line of as many blocks of eight groups as the longest line of the call needs (its short last
+// group counted) takes that many blocks whatever its length: the later ones end with its last
+// group and write some symbols again, and the last reads the short group's characters with the
+// line's next characters masked away and writes its pads. A loop over a number of blocks that
+// varies from line to line would guess its end wrong about once a line, which costs more than a
+// block. Lines too short or too long for that go the plain way around the vector loops.
 CHIFFROLAN_AVX2 std::size_t encodeLinesAvx2(const std::uint8_t* text, const LineSpan* lines,
                                             std::size_t count, const std::uint8_t* symbols,
                                             std::uint8_t* out)
 {
     SymbolTables tables;
     symbolTables(symbols, tables);
+    const __m256i pad = _mm256_set1_epi8(static_cast<char>(symbols[PadValue]));
+    std::size_t longest = 0;
+    for (const LineSpan* line = lines; line != lines + count; ++line)
+        longest = std::max<std::size_t>(longest, line->end - line->begin);
+    const std::size_t blocks = std::min((encodedLength(longest) / 4 + 7) / 8, FixedBlocks);
     std::uint8_t* const start = out;
     for (const LineSpan* line = lines; line != lines + count; ++line) {
         const std::uint8_t* in = text + line->begin;
         const std::size_t size = line->end - line->begin;
-        const std::size_t whole = size / 3;
-        if (whole >= 8 && whole <= 40) {
-            const std::size_t last = whole - 8;
-            for (std::size_t g = 0; g < 40; g += 8) {
-                const std::size_t at = g < last ? g : last;
-                encodeEight(tables, in + 3 * at, out + 4 * at);
+        const std::size_t groups = (size + 2) / 3; // the short last group with them
+        if (groups >= 8 && groups <= 8 * blocks) {
+            const std::size_t last = groups - 8;
+            for (std::size_t g = 0; g + 8 < 8 * blocks; g += 8) {
+                const std::size_t at = std::min(g, last);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * at),
+                                    lineBlock(tables, in + 3 * at));
             }
+            const std::size_t lacking = 3 * groups - size;
+            const __m256i keep =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(LastBlock.characters[lacking]));
+            const __m256i pads =
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(LastBlock.pads[lacking]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * last),
+                                blendBySign(lineBlock(tables, in + 3 * last, keep), pad, pads));
+            out += 4 * groups;
         } else {
+            const std::size_t whole = size / 3;
             encodeWithTables(tables, in, whole, symbols, out);
+            out += 4 * whole;
+            if (const std::size_t rest = size % 3; rest != 0) {
+                groups::encodeTail(in + 3 * whole, rest, symbols, out);
+                out += 4;
+            }
         }
-        out += 4 * whole;
-        const std::size_t rest = size % 3;
-        groups::encodeTail(in + 3 * whole, rest, symbols, out);
-        out += rest != 0 ? 4 : 0;
         *out++ = '\n';
     }
     return static_cast<std::size_t>(out - start);
@@ -429,6 +528,19 @@ CHIFFROLAN_AVX2 inline std::size_t decodeWithTables(const ValueTables& tables, c
                                                     Char* out)
 {
     std::size_t g = 0;
+    if (groups >= 8 && groups <= 8 * FixedBlocks) {
+        // As many blocks as encodeWithTables() takes, up to the first that the vector code
+        // leaves; from there on block by block.
+        const std::size_t last = groups - 8;
+        for (std::size_t k = 0; k < 8 * FixedBlocks; k += 8) {
+            g = k < last ? k : last;
+            if (!decodeEight(tables, in + 4 * g, out + 3 * g))
+                break;
+            g = groups;
+        }
+        if (g == groups)
+            return g;
+    }
     while (g + 8 <= groups) {
         if (decodeEight(tables, in + 4 * g, out + 3 * g)) {
             g += 8;
@@ -580,8 +692,8 @@ const StreamKernels* avx2StreamKernels()
     __builtin_cpu_init();
     // Every instruction set the functions' target names: popcnt came with the processors before
     // AVX2, but a virtual machine may hide it.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-                   __builtin_cpu_supports("popcnt")
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")
                ? &Avx2
                : nullptr;
 }

@@ -157,7 +157,7 @@ public:
             const LineSpan* last = lines;
             for (; last != end; ++last) {
                 const std::size_t more = encodedLength(last->end - last->begin) + 1;
-                if (size + more + KernelMargin > OutputBuffer::MaxReserve)
+                if (size + more + LineMargin > OutputBuffer::MaxReserve)
                     break;
                 size += more;
             }
@@ -167,7 +167,7 @@ public:
                 ++lines;
                 continue;
             }
-            std::uint8_t* out = m_out.reserve(size + KernelMargin);
+            std::uint8_t* out = m_out.reserve(size + LineMargin);
             m_out.commit(m_kernels.encodeLines(text, lines, std::size_t(last - lines),
                                                m_symbols.data(), out));
             m_line += std::size_t(last - lines);
@@ -246,7 +246,7 @@ class DecryptLines
 public:
     DecryptLines(std::u16string_view password, std::u16string_view alphabet, ByteSink& sink,
                  const StreamKernels& kernels)
-        : m_out(sink), m_kernels(kernels), m_decoded(DecodedCapacity + KernelMargin)
+        : m_out(sink), m_kernels(kernels), m_decoded(DecodedCapacity + LineMargin)
     {
         checkAlphabet(alphabet);
         groups::fillValueTable(alphabet, m_values.data());

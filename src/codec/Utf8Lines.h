@@ -30,7 +30,7 @@ template <class Handler> class Utf8Lines
 public:
     Utf8Lines(Handler& handler, const StreamKernels& kernels)
         : m_handler(handler), m_kernels(kernels),
-          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + KernelMargin)),
+          m_latin1(std::make_unique_for_overwrite<std::uint8_t[]>(PieceSize + LineMargin)),
           m_breaks(std::make_unique_for_overwrite<std::uint32_t[]>(PieceSize)),
           m_spans(std::make_unique_for_overwrite<LineSpan[]>(MaxSpans))
     {
@@ -165,9 +165,10 @@ private:
         } else if (c.value > 0xFF) {
             stopAt(TextProblem::Kind::Uncarriable, c.value);
         } else {
-            const auto latin1 = static_cast<std::uint8_t>(c.value);
+            // In the buffer of the narrowed characters, which the line kernels may read beyond.
+            m_latin1[0] = static_cast<std::uint8_t>(c.value);
             const std::uint32_t at = 0;
-            lines(&latin1, 1, &at, latin1 == '\n' || latin1 == '\r' ? 1 : 0);
+            lines(m_latin1.get(), 1, &at, m_latin1[0] == '\n' || m_latin1[0] == '\r' ? 1 : 0);
         }
     }
 

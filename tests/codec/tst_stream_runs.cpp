@@ -531,7 +531,7 @@ private slots:
             symbols[i] = static_cast<std::uint8_t>(alphabet[i]);
         for (int round = 0; round < 3000; ++round) {
             const int size = random.bounded(400);
-            std::vector<std::uint8_t> in(size + 64);
+            std::vector<std::uint8_t> in(size + codec::LineMargin);
             const int style = round % 5;
             for (auto& b : in) {
                 if (style == 0)
@@ -583,7 +583,8 @@ private slots:
                 lines.push_back({std::uint32_t(at), std::uint32_t(at + length)});
                 at += length + random.bounded(3);
             }
-            std::vector<std::uint8_t> la(2 * size + 5 * lines.size() + 64), lb(la.size());
+            std::vector<std::uint8_t> la(2 * size + 5 * lines.size() + codec::LineMargin),
+                lb(la.size());
             const std::size_t ea = scalar.encodeLines(in.data(), lines.data(), lines.size(),
                                                       symbols.data(), la.data());
             QCOMPARE(
