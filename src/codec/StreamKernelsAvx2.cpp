@@ -574,14 +574,29 @@ CHIFFROLAN_AVX2 std::size_t decodeGroupsAvx2(const Char* in, std::size_t groups,
     return decodeWithTables(valueTables(values), in, groups, values, out);
 }
 
-// The decoding kernel of decodeLine() with its tables made once.
+// The decoding kernel of decodeLine() with its tables made once, for the lines of one call: a
+// line of up to `blocks` blocks of eight groups takes that many whatever its length, as in
+// encodeLinesAvx2(), up to the first block with a group the vector code leaves.
 struct VectorDecoding
 {
     const ValueTables& tables;
     const std::uint8_t* values;
+    std::size_t blocks;
+
     CHIFFROLAN_AVX2 std::size_t operator()(const std::uint8_t* in, std::size_t groups,
                                            std::uint8_t* out) const
     {
+        if (groups >= 8 && groups <= 8 * blocks) {
+            const std::size_t last = groups - 8;
+            std::size_t k = 0;
+            for (; k < 8 * blocks; k += 8) {
+                const std::size_t at = std::min(k, last);
+                if (!decodeEight(tables, in + 4 * at, out + 3 * at))
+                    break;
+            }
+            if (k == 8 * blocks)
+                return groups;
+        }
         return decodeWithTables(tables, in, groups, values, out);
     }
 };
@@ -592,8 +607,13 @@ CHIFFROLAN_AVX2 __attribute__((flatten)) std::size_t
 decodeLinesAvx2(const std::uint8_t* text, const LineSpan* lines, std::size_t count,
                 const std::uint8_t* values, std::uint8_t* out)
 {
+    std::size_t longest = 0;
+    for (const LineSpan* line = lines; line != lines + count; ++line)
+        longest = std::max<std::size_t>(longest, line->end - line->begin);
+    // decodeLine() hands its kernel all whole groups but the last.
+    const std::size_t blocks = std::min((longest / 4 + 6) / 8, FixedBlocks);
     const ValueTables tables = valueTables(values);
-    const VectorDecoding kernel{tables, values};
+    const VectorDecoding kernel{tables, values, blocks};
     std::uint8_t* const start = out;
     for (const LineSpan* line = lines; line != lines + count; ++line) {
         out += groups::decodeLine(kernel, text + line->begin, line->end - line->begin,

@@ -152,22 +152,23 @@ public:
                 ++lines;
                 continue;
             }
-            // As many lines as one reservation holds, straight into the output.
-            std::size_t size = 0;
-            const LineSpan* last = lines;
-            for (; last != end; ++last) {
-                const std::size_t more = encodedLength(last->end - last->begin) + 1;
-                if (size + more + LineMargin > OutputBuffer::MaxReserve)
-                    break;
-                size += more;
-            }
-            if (last == lines) { // a line longer than a reservation
+            // As many lines as one reservation holds, straight into the output: the lines lie in
+            // order in the text, so the characters from the first one's begin to the last one's
+            // end bound their encoded length.
+            std::size_t take = std::size_t(end - lines);
+            const auto bound = [&](std::size_t n) {
+                return encodedLength(lines[n - 1].end - lines[0].begin) + 4 * n;
+            };
+            while (take > 0 && bound(take) + LineMargin > OutputBuffer::MaxReserve)
+                take /= 2;
+            if (take == 0) { // a line longer than a reservation
                 if (!wholeLine(text + lines->begin, lines->end - lines->begin))
                     return false;
                 ++lines;
                 continue;
             }
-            std::uint8_t* out = m_out.reserve(size + LineMargin);
+            const LineSpan* const last = lines + take;
+            std::uint8_t* out = m_out.reserve(bound(take) + LineMargin);
             m_out.commit(m_kernels.encodeLines(text, lines, std::size_t(last - lines),
                                                m_symbols.data(), out));
             m_line += std::size_t(last - lines);
@@ -313,15 +314,15 @@ public:
                 continue;
             }
             // As many lines as the decoded characters' room holds; then all of them into UTF-8,
-            // straight into the output.
-            std::size_t size = 0;
-            const LineSpan* last = lines;
-            for (; last != end; ++last) {
-                const std::size_t more = decodedLengthBound(last->end - last->begin) + 1;
-                if (size + more > DecodedCapacity)
-                    break;
-                size += more;
-            }
+            // straight into the output. The lines lie in order in the text, so the characters
+            // from the first one's begin to the last one's end bound their decoded length.
+            std::size_t take = std::size_t(end - lines);
+            const auto bound = [&](std::size_t n) {
+                return decodedLengthBound(lines[n - 1].end - lines[0].begin) + 4 * n;
+            };
+            while (take > 0 && bound(take) > DecodedCapacity)
+                take /= 2;
+            const LineSpan* const last = lines + take;
             if (last == lines) { // a line longer than the room
                 const std::size_t n = lines->end - lines->begin;
                 if (!(content(text + lines->begin, n) && endLine()))

@@ -201,29 +201,24 @@ private:
                     return false;
                 return true;
             }
-            const std::size_t end = breaks[next++];
-            // The common case: a whole line in view, whose break is known to be one break (a
-            // carriage return shows that only with the character after it).
-            if (!m_lineOpen && (p[end] == '\n' || end + 1 < n)) {
-                const std::uint8_t* begin = p + at;
-                const std::uint8_t* last = p + end;
-                while (begin < last && *begin <= Blank)
-                    ++begin;
-                while (last > begin && last[-1] <= Blank)
-                    --last;
-                m_spans[spans++] = {static_cast<std::uint32_t>(begin - p),
-                                    static_cast<std::uint32_t>(last - p)};
-                ++m_lines;
-                ++m_line;
-                at = end + 1;
-                if (p[end] == '\r' && p[at] == '\n') { // CR LF: the line feed is the next break
-                    ++at;
-                    ++next;
+            // The common case: whole lines in view, gathered by a loop of their own.
+            if (!m_lineOpen) {
+                const std::size_t first = next;
+                for (;;) {
+                    const std::size_t whole = gatherWholeLines(
+                        p, n, breaks, count, at, next, m_spans.get() + spans, MaxSpans - spans);
+                    spans += whole;
+                    m_lines += whole;
+                    m_line += whole;
+                    if (spans < MaxSpans || !handOver(p, spans))
+                        break;
                 }
-                if (spans == MaxSpans && !handOver(p, spans))
+                if (m_stopped)
                     return false;
-                continue;
+                if (next != first)
+                    continue;
             }
+            const std::size_t end = breaks[next++];
             if (!handOver(p, spans) || (end > at && !segment(p + at, end - at)))
                 return false;
             if (!m_lineOpen) {
@@ -239,6 +234,43 @@ private:
             at = end + 1;
         }
         return handOver(p, spans);
+    }
+
+    // Whole lines from the break `next` on, each ended by a line feed or by a carriage return whose
+    // next character is in view (which tells whether a line feed goes with it): their trimmed
+    // spans, up to `room` of them, moving `at` and `next` past them. Returns how many. A function
+    // of its own, so that the compiler keeps its loop in registers.
+    [[gnu::noinline]] static std::size_t gatherWholeLines(const std::uint8_t* p, std::size_t n,
+                                                          const std::uint32_t* breaks,
+                                                          std::size_t count, std::size_t& at,
+                                                          std::size_t& next, LineSpan* spans,
+                                                          std::size_t room)
+    {
+        std::size_t i = next;
+        std::size_t from = at;
+        std::size_t gathered = 0;
+        for (; i < count && gathered < room; ++gathered) {
+            const std::size_t end = breaks[i];
+            if (p[end] != '\n' && end + 1 == n)
+                break;
+            const std::uint8_t* begin = p + from;
+            const std::uint8_t* last = p + end;
+            while (begin < last && *begin <= Blank)
+                ++begin;
+            while (last > begin && last[-1] <= Blank)
+                --last;
+            spans[gathered] = {static_cast<std::uint32_t>(begin - p),
+                               static_cast<std::uint32_t>(last - p)};
+            from = end + 1;
+            ++i;
+            if (p[end] == '\r' && p[from] == '\n') { // CR LF: the line feed is the next break
+                ++from;
+                ++i;
+            }
+        }
+        at = from;
+        next = i;
+        return gathered;
     }
 
     // The whole lines gathered so far go to the handler.

@@ -423,6 +423,46 @@ private slots:
         QCOMPARE(run.problem()->line, std::uint64_t(line + 1));
     }
 
+    void linesInOnePiece_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("length");
+        QTest::newRow("more lines than one hand-over") << 5000 << 7;
+        QTest::newRow("lines of every block count") << 400 << 200;
+        // After the first, which carries the password and goes its own way; in the first piece
+        // the command reads, so in ASCII.
+        QTest::newRow("a line longer than one output reservation") << 2 << 50000;
+        QTest::newRow("a line longer than the decoded characters' room") << 2 << 25000;
+    }
+    // A text fed in one piece, whose lines the runs take in batches: every line comes out as the
+    // whole-text runs give it, in both directions, on every kernel form.
+    void linesInOnePiece()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, length);
+        QRandomGenerator random(length);
+        std::u16string text = u"Kopf\n";
+        const int highest = length > 1000 ? 0x7E : 0xFF;
+        for (int i = 1; i < lines; ++i) {
+            const int n = length > 1000 ? length : random.bounded(length / 2, length + 1);
+            for (int k = 0; k < n; ++k)
+                text += static_cast<char16_t>(0x21 + random.bounded(highest - 0x21 + 1));
+            text += i % 3 == 0 ? u"\r\n" : u"\n";
+        }
+        const std::string bytes = utf8(text);
+        const std::string expected =
+            asLines(codec::EncryptText(text, u"pw", codec::EncryptionAlphabet), std::size_t(lines));
+        for (const auto& [name, kernels] : kernelForms()) {
+            QCOMPARE(encrypt(bytes, u"pw", codec::EncryptionAlphabet, *kernels), expected);
+            StringSink decrypted;
+            codec::StreamDecryptor run(u"pw", codec::EncryptionAlphabet, decrypted, *kernels);
+            QVERIFY2(run.feed(expected.data(), expected.size()) && run.finish(), name);
+            const auto whole = codec::DecryptText(QString::fromUtf8(expected).toStdU16String(),
+                                                  u"pw", codec::EncryptionAlphabet);
+            QCOMPARE(decrypted.bytes, asLines(whole.text, std::size_t(lines)));
+        }
+    }
+
     // A byte order mark at the start is no character of the text; without lines there is no
     // output at all.
     void startAndEmptyText()
@@ -579,7 +619,7 @@ private slots:
             std::vector<codec::LineSpan> lines;
             for (int at = 0; at < size;) {
                 const int length =
-                    std::min(size - at, random.bounded(random.bounded(2) ? 12 : 120));
+                    std::min(size - at, random.bounded(random.bounded(2) ? 12 : 300));
                 lines.push_back({std::uint32_t(at), std::uint32_t(at + length)});
                 at += length + random.bounded(3);
             }
