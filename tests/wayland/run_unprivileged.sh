@@ -21,7 +21,7 @@ mkdir -p "$copy/tests/wayland" "$copy/tests/x11" "$copy/tests/support" "$copy/bu
 cp "$here"/*.py "$copy/tests/wayland/"
 cp "$here/../support/desktop_session.py" "$copy/tests/support/"
 cp "$here/../x11/test_x11_round_trip.py" "$here/../x11/x11session.py" "$copy/tests/x11/"
-for name in Chiffrolan chiffrolan-help-check Chiffrolan-Hilfe.chm; do
+for name in Chiffrolan Chiffrolan-Hilfe.chm; do
     cp "$build/program/$name" "$copy/build/program/"
 done
 chmod -R a+rX "$copy"

@@ -332,7 +332,7 @@ class Program:
     def __init__(self, session, env=None, shown=True):
         self.session = session
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-wayland-")
-        for name in ("Chiffrolan", "chiffrolan-help-check", "Chiffrolan-Hilfe.chm"):
+        for name in ("Chiffrolan", "Chiffrolan-Hilfe.chm"):
             shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
         self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
         self.process = session.spawn([self.path("Chiffrolan")], cwd=self.folder,

@@ -171,7 +171,7 @@ class Program:
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
         os.chmod(self.folder, 0o755)
-        for name in ("Chiffrolan", "chiffrolan-help-check", "Chiffrolan-Hilfe.chm"):
+        for name in ("Chiffrolan", "Chiffrolan-Hilfe.chm"):
             shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
         for name, content in (files or {}).items():
             with open(self.path(name), "wb") as file:
