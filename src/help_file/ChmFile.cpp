@@ -41,7 +41,8 @@ ChmFile::Status statusOfFailedRead(int error)
     case EACCES:
     case EPERM:
         return ChmFile::Status::Unreadable;
-    default: // no regular file (ENXIO), larger than any help file (EFBIG), a failed read
+    default: // no regular file (ENXIO), larger than any help file (EFBIG), one that grew while it
+             // was read (EAGAIN), a failed read
         return ChmFile::Status::NotChm;
     }
 }

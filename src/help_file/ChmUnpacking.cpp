@@ -16,6 +16,8 @@ constexpr std::size_t memoryLimit = std::size_t(LargestHelpFile);
 // that: once in order, and again from the start where damaged objects overlap.
 constexpr qint64 compressedSectionLimit = LargestHelpFile;
 constexpr qint64 unpackingLimit = 2 * compressedSectionLimit;
+// Room made for an object before its bytes come; larger ones grow as they are unpacked.
+constexpr qint64 firstReservation = 1024 * 1024;
 
 // The header names the file's format by two GUIDs. The help compiler of Free Pascal (chmcmd,
 // which builds the program's help file) writes the first one twice; libmspack would refuse such a
@@ -80,7 +82,8 @@ public:
             return std::nullopt;
 
         QByteArray bytes;
-        bytes.reserve(qsizetype(object->length));
+        // A damaged file may state any length up to the bounds: room is made as bytes come.
+        bytes.reserve(qsizetype(std::min<qint64>(object->length, firstReservation)));
         m_memory.setOutput(&bytes, qsizetype(object->length));
         const int error = m_decompressor->extract(m_decompressor, object, "object");
         m_memory.setOutput(nullptr, 0);

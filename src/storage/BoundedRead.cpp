@@ -94,10 +94,11 @@ BoundedRead readWholeRegularFile(const QString& path, qsizetype limit)
         return {{}, ENXIO};
     if (info.st_size > limit)
         return {{}, EFBIG};
-    // One byte more than allowed shows a file that grew past the limit while it was read.
-    BoundedRead result = readUpTo(file.fd(), limit + 1);
-    if (result.error == 0 && result.bytes.size() > limit)
-        return {{}, EFBIG};
+    // One byte more than the file holds shows a file that grew while it was read.
+    const qsizetype size = qsizetype(info.st_size);
+    BoundedRead result = readUpTo(file.fd(), size + 1);
+    if (result.error == 0 && result.bytes.size() > size)
+        return {{}, EAGAIN};
     return result;
 }
 
