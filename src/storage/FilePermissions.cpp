@@ -54,9 +54,11 @@ void giveToFolderOwner(int fd, const QString& folder)
     struct stat own = {};
     if (::stat(QFile::encodeName(folder).constData(), &parent) != 0 || ::fstat(fd, &own) != 0)
         return;
-    // A file system without owners (a FAT stick) refuses, and the file stays root's.
-    if (own.st_uid != parent.st_uid || own.st_gid != parent.st_gid)
-        (void)::fchown(fd, parent.st_uid, parent.st_gid);
+    if (own.st_uid == parent.st_uid && own.st_gid == parent.st_gid)
+        return;
+    // A file system without owners (a FAT stick) refuses: the file then stays root's, and the
+    // save, whole either way, goes on.
+    [[maybe_unused]] const int refused = ::fchown(fd, parent.st_uid, parent.st_gid);
 }
 
 } // namespace storage

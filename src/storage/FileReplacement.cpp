@@ -27,8 +27,10 @@ int writeInPlace(int fd, QByteArrayView bytes)
         return errno;
     if (bytes.size() > old.st_size) {
         if (const int reason = ::posix_fallocate(fd, 0, bytes.size())) {
-            (void)::ftruncate(fd, old.st_size);
-            return reason;
+            // A failed allocation may have grown the file on the way; it goes back to its old
+            // size. Where even that fails, the file is no longer as it was, and that is the
+            // failure to report.
+            return ::ftruncate(fd, old.st_size) == 0 ? reason : errno;
         }
     }
     for (qsizetype done = 0; done < bytes.size();) {

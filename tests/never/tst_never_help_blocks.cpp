@@ -4,7 +4,7 @@
 // nothing, a socket, a link to a FIFO: each in the help file's place, Hilfe must answer within a
 // second with the message for a file that is no help file, and open no window.
 #include "help_file/ChmFile.h"
-#include "platform/Help.h"
+#include "desktop/Help.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>
@@ -133,7 +133,7 @@ private slots:
         timer.start();
         QCOMPARE(ChmFile(path).status(), ChmFile::Status::NotChm);
         testing::MessageRecorder recorder;
-        platform::showHelp(path, 100);
+        desktop::showHelp(path, 100);
         const qint64 elapsed = timer.elapsed();
         if (held >= 0)
             ::close(held);
@@ -144,7 +144,7 @@ private slots:
                  QStringLiteral("Die Hilfe-Datei konnte nicht geöffnet werden:\n%1\n\n"
                                 "Sie ist keine vollständige CHM-Hilfedatei.")
                      .arg(path));
-        QVERIFY(!platform::helpWindow());
+        QVERIFY(!desktop::helpWindow());
     }
 };
 

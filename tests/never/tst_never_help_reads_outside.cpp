@@ -4,8 +4,8 @@
 // address, to a device that never ends, to a FIFO without a writer and to a device node, and links
 // to a page larger than any help page. Each of these is planted where the page points, and none
 // may reach the window; opening the page must not wait on any of them.
-#include "platform/Help.h"
-#include "platform/HelpViewer.h"
+#include "desktop/Help.h"
+#include "desktop/HelpViewer.h"
 #include "support/MessageRecorder.h"
 
 #include <QColor>
@@ -25,7 +25,7 @@
 #include <thread>
 #include <unistd.h>
 
-using platform::HelpViewer;
+using desktop::HelpViewer;
 
 namespace {
 
@@ -106,9 +106,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         testing::MessageRecorder recorder;
-        platform::showHelp(hostileHelpFile, 100);
+        desktop::showHelp(hostileHelpFile, 100);
         QVERIFY(recorder.messages().isEmpty());
-        HelpViewer* viewer = platform::helpWindow();
+        HelpViewer* viewer = desktop::helpWindow();
         QVERIFY(viewer);
         QCOMPARE(viewer->documentTitle(), QStringLiteral("Fremde Verweise"));
         viewer->document()->size(); // lays the page out, which loads its pictures
@@ -135,8 +135,8 @@ private slots:
     void aPageTooLargeIsNotShown()
     {
         testing::MessageRecorder recorder;
-        platform::showHelp(hostileHelpFile, 100);
-        HelpViewer* viewer = platform::helpWindow();
+        desktop::showHelp(hostileHelpFile, 100);
+        HelpViewer* viewer = desktop::helpWindow();
         QVERIFY(viewer);
         QVERIFY(viewer->file()->read(QStringLiteral("/gross.html"))->size() > 4 * 1024 * 1024);
         viewer->setSource(QUrl(QStringLiteral("gross.html")));
