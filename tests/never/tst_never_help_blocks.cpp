@@ -3,8 +3,8 @@
 // A FIFO without a writer, a FIFO whose writer sends nothing, devices that never end or give
 // nothing, a socket, a link to a FIFO: each in the help file's place, Hilfe must answer within a
 // second with the message for a file that is no help file, and open no window.
-#include "help_file/ChmFile.h"
 #include "desktop/Help.h"
+#include "help_file/ChmFile.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>
