@@ -312,7 +312,7 @@ private slots:
         QVERIFY(process.waitForStarted());
         const QByteArray first(1 << 20, 'a');
         process.write(first);
-        QTRY_COMPARE(m_folder.leftovers().size(), 1); // the run has begun
+        QTRY_VERIFY(m_folder.writesUnnamedFile(process.processId())); // the run has begun
         ::kill(pid_t(process.processId()), signal);
         const QByteArray rest = "\nEnde\n";
         process.write(rest);
