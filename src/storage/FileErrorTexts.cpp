@@ -92,31 +92,34 @@ bool needsShellForm(std::string_view bytes)
     return false;
 }
 
-// The name in single quotes, each run of bytes that shows no character as $'…' between them.
+// The name in single quotes, each run of bytes that shows no character as $'…' between them; a
+// quote is opened again only when a character follows.
 std::string shellForm(std::string_view bytes)
 {
     std::string out = "'";
-    bool endsEscaped = false;
+    bool quoting = true;
     for (std::size_t i = 0; i < bytes.size();) {
-        endsEscaped = false;
         if (const std::size_t length = printableCharacter(bytes.substr(i))) {
-            if (bytes[i] == '\'')
-                out += "'\\''";
-            else
+            if (bytes[i] == '\'') {
+                out += quoting ? "'\\''" : "\\''";
+            } else {
+                if (!quoting)
+                    out += '\'';
                 out.append(bytes.substr(i, length));
+            }
+            quoting = true;
             i += length;
             continue;
         }
-        out += "'$'";
+        if (quoting)
+            out += '\'';
+        out += "$'";
         while (i < bytes.size() && printableCharacter(bytes.substr(i)) == 0)
             appendEscaped(out, static_cast<unsigned char>(bytes[i++]));
         out += '\'';
-        endsEscaped = true;
-        if (i < bytes.size())
-            out += '\'';
+        quoting = false;
     }
-    // A name that ends in an escaped run needs no empty pair of quotes after it.
-    if (!endsEscaped)
+    if (quoting)
         out += '\'';
     return out;
 }
