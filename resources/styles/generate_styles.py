@@ -202,7 +202,7 @@ QLineEdit {{ padding: 1px 2px; lineedit-password-character: 8226; }}
 QSpinBox {{ padding: 1px 16px 1px 2px; }}
 /* The program's spin box draws its arrows itself, in these colours: greyed when disabled or at its
    end. */
-platform--SpinBox {{ qproperty-arrowColour: {arrow}; qproperty-greyedArrowColour: {greyedArrow}; }}
+controls--SpinBox {{ qproperty-arrowColour: {arrow}; qproperty-greyedArrowColour: {greyedArrow}; }}
 QSpinBox::up-button, QSpinBox::down-button {{
     subcontrol-origin: padding;
     width: 14px;

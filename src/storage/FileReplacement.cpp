@@ -396,11 +396,10 @@ int FileReplacement::commitInPlace()
     if (m_spoolSize > std::uint64_t(old.st_size)) {
         if (const int error = ::posix_fallocate(m_existing, old.st_size,
                                                 off_t(m_spoolSize - std::uint64_t(old.st_size)))) {
-            // The file keeps its old length; room that was taken on the way is given back.
-            if (::ftruncate(m_existing, old.st_size) != 0) {
-                // Then it stays longer, with its old content at the start.
-            }
-            return error;
+            // A failed allocation may have grown the file on the way; it goes back to its old
+            // size. Where even that fails, the file is no longer as it was, and that is the
+            // failure to report.
+            return ::ftruncate(m_existing, old.st_size) == 0 ? error : errno;
         }
     }
     if (m_spoolFd < 0) {

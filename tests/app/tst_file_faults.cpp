@@ -2,9 +2,9 @@
 // program goes on, says what it must, and no existing file loses a byte it should keep.
 #include "app/ProgramFixture.h"
 
+#include "desktop/Help.h"
+#include "desktop/StyleManager.h"
 #include "help_file/HelpCheck.h"
-#include "platform/Help.h"
-#include "platform/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <unistd.h>
 
-using platform::messages::Kind;
+using desktop::messages::Kind;
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Program : ProgramFixture
     }
     void chooseStyle(const QString& name)
     {
-        settings->addStyleNames(platform::styleNames());
+        settings->addStyleNames(desktop::styleNames());
         settings->show();
         const auto items = settings->ListBox1->findItems(name, Qt::MatchExactly);
         if (!items.isEmpty())
@@ -136,10 +136,10 @@ private slots:
     {
         // The help window's header cannot stand beside the globals (both name chmFile).
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("platform::HelpViewer"))
+            if (window->inherits("desktop::HelpViewer"))
                 delete window;
-        QVERIFY(!platform::helpWindow());
-        platform::setStyle(QStringLiteral("Windows"));
+        QVERIFY(!desktop::helpWindow());
+        desktop::setStyle(QStringLiteral("Windows"));
     }
 
     // Einst.Dat --------------------------------------------------------------------------------
@@ -262,7 +262,7 @@ private slots:
         const QByteArray before = testing::readFile(path);
         p.f.open();
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Lavender Classico"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Lavender Classico"));
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Lavender Classico"));
         QCOMPARE(testing::readFile(path), before);
         QCOMPARE(QFileInfo(path).isDir(), fault == Fault::Directory);
@@ -299,7 +299,7 @@ private slots:
                 limit.emplace(3);
             p.chooseStyle(QStringLiteral("Carbon"));
         }
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(p.f.w().Panel3->text(),
                  QStringLiteral("Aktueller Style : ") +
@@ -326,7 +326,7 @@ private slots:
             p.f.open();
             QCOMPARE(p.texts(Kind::Error), QStringList{QStringLiteral("Dateizugriff verweigert.")});
             QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Lavender Classico"));
-            QCOMPARE(platform::activeStyleName(), QStringLiteral("Lavender Classico"));
+            QCOMPARE(desktop::activeStyleName(), QStringLiteral("Lavender Classico"));
         }
         QCOMPARE(testing::readFile(path), QByteArray("Carbon"));
     }
@@ -360,7 +360,7 @@ private slots:
                 QVERIFY(!allowed(p.f.folder(), W_OK));
             p.start();
             p.chooseStyle(QStringLiteral("Carbon"));
-            QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+            QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
             QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
             QCOMPARE(p.f.w().Panel3->text(),
                      QStringLiteral("Aktueller Style : ") +
@@ -466,7 +466,7 @@ private slots:
 
         QCOMPARE(p.texts(Kind::Plain),
                  message.isEmpty() ? QStringList{} : QStringList{message.arg(path)});
-        QCOMPARE(platform::helpWindow() != nullptr, message.isEmpty());
+        QCOMPARE(desktop::helpWindow() != nullptr, message.isEmpty());
         QCOMPARE(testing::readFile(path), before);
         QVERIFY(p.runsGetThrough()); // the program goes on
     }
