@@ -12,6 +12,7 @@ packages=(
     python3 xvfb xdotool xclip x11-xkb-utils x11-utils openbox wmctrl
     libwayland-dev qt6-wayland
     sway wtype wl-clipboard mutter xwayland dbus python3-dbus
+    acl strace
 )
 
 missing=()
