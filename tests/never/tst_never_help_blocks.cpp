@@ -27,24 +27,29 @@ namespace {
 
 enum class Kind { Fifo, FifoWithSilentWriter, Device, Socket, LinkToFifo };
 
-// Should the help open the FIFO and wait for a writer, this lets it go after a while, so that the
-// test fails instead of hanging.
-class FifoWatchdog
+// Should the help wait on the FIFO, this lets it go once the promised second is well past: it
+// opens the FIFO for writing again and again (a reader waiting for a writer goes on) and closes the
+// silent writer the case holds (a reader waiting for data sees the end). The test then fails on
+// the time taken instead of hanging.
+class Release
 {
 public:
-    explicit FifoWatchdog(const QString& fifo)
-        : m_thread([this, path = QFile::encodeName(fifo)] {
-              for (int waited = 0; waited < 200 && !m_done; ++waited)
+    Release(const QString& fifo, std::atomic<int>& held)
+        : m_thread([this, &held, path = QFile::encodeName(fifo)] {
+              for (int waited = 0; waited < 40 && !m_done; ++waited)
                   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-              if (m_done)
-                  return;
-              const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-              if (writer >= 0)
-                  ::close(writer);
+              while (!m_done) {
+                  const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (writer >= 0)
+                      ::close(writer);
+                  if (const int fd = held.exchange(-1); fd >= 0)
+                      ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
           })
     {
     }
-    ~FifoWatchdog()
+    ~Release()
     {
         m_done = true;
         m_thread.join();
@@ -101,7 +106,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("Chiffrolan-Hilfe.chm"));
         const QString fifo =
             kind == Kind::LinkToFifo ? folder.filePath(QStringLiteral("fifo")) : path;
-        int held = -1; // a descriptor the case keeps open while Hilfe runs
+        std::atomic<int> held = -1; // a descriptor the case keeps open while Hilfe runs
         switch (kind) {
         case Kind::Fifo:
         case Kind::LinkToFifo:
@@ -128,17 +133,21 @@ private slots:
             break;
         }
 
-        const FifoWatchdog watchdog(fifo);
         QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(ChmFile(path).status(), ChmFile::Status::NotChm);
+        ChmFile::Status status;
         testing::MessageRecorder recorder;
-        desktop::showHelp(path, 100);
+        {
+            const Release release(fifo, held);
+            timer.start();
+            status = ChmFile(path).status();
+            desktop::showHelp(path, 100);
+        }
         const qint64 elapsed = timer.elapsed();
-        if (held >= 0)
-            ::close(held);
+        if (const int fd = held.exchange(-1); fd >= 0)
+            ::close(fd);
 
         QVERIFY2(elapsed < 1'000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(status, ChmFile::Status::NotChm);
         QCOMPARE(recorder.messages().size(), 1);
         QCOMPARE(recorder.messages().first().text,
                  QStringLiteral("Die Hilfe-Datei konnte nicht geöffnet werden:\n%1\n\n"

@@ -42,20 +42,22 @@ QStringList imagesOf(const QTextDocument& document)
     return images;
 }
 
-// Should the window ever open the FIFO, it would wait for a writer for ever: after a while this
-// opens it for writing and lets the reader go, so that the test fails instead of hanging.
+// Should the window ever open the FIFO, it would wait for a writer for ever: once the page has had
+// ample time, this opens it for writing again and again and lets each reader go, so that the test
+// fails instead of hanging.
 class FifoWatchdog
 {
 public:
     explicit FifoWatchdog(const QString& fifo)
         : m_thread([this, path = QFile::encodeName(fifo)] {
-              for (int waited = 0; waited < 200 && !m_done; ++waited)
+              for (int waited = 0; waited < 100 && !m_done; ++waited)
                   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-              if (m_done)
-                  return;
-              const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-              if (writer >= 0)
-                  ::close(writer);
+              while (!m_done) {
+                  const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (writer >= 0)
+                      ::close(writer);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
           })
     {
     }
