@@ -5,13 +5,14 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libchm-dev fp-utils fonts-wine
+    libmspack-dev fp-utils fonts-wine
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format
     dpkg-dev file lintian imagemagick
     python3 xvfb xdotool xclip x11-xkb-utils x11-utils openbox wmctrl
     libwayland-dev qt6-wayland
     sway wtype wl-clipboard mutter xwayland dbus python3-dbus
+    acl strace
 )
 
 missing=()

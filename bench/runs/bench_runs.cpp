@@ -4,11 +4,11 @@
 // the same process: the codec over the whole text, and setPlainText of the result into the empty
 // view. With --peak-memory, the program instead does one encryption and one decryption run as a
 // user would and prints the process's peak memory divided by the text's size in UTF-16.
+#include "bridge/U16.h"
 #include "codec/TextRuns.h"
+#include "desktop/Application.h"
+#include "desktop/Messages.h"
 #include "globals/Globals.h"
-#include "platform/Application.h"
-#include "platform/Messages.h"
-#include "storage/U16.h"
 #include "support/BenchSupport.h"
 #include "ui/main_window/TForm1.h"
 
@@ -80,9 +80,9 @@ public:
         lpf = m_folder.path() + u'/';
         settingsFolder = lpf;
         version = programVersion();
-        platform::messages::setTestHook([](const platform::messages::Message&) {});
+        desktop::messages::setTestHook([](const desktop::messages::Message&) {});
         m_window = std::make_unique<TForm1>();
-        platform::messages::setTestHook([](const platform::messages::Message& message) {
+        desktop::messages::setTestHook([](const desktop::messages::Message& message) {
             std::fprintf(stderr, "unexpected message box: %s\n", qPrintable(message.text));
             std::exit(1);
         });
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The program's own application object, with its way of handing memory back.
-    platform::Application application(argc, argv);
+    desktop::Application application(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
         return peakMemory();
 

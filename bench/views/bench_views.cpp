@@ -13,8 +13,8 @@
 //
 // The caret's blinking is the processor time the process uses in a second of doing nothing with
 // the view focused.
+#include "desktop/Messages.h"
 #include "globals/Globals.h"
-#include "platform/Messages.h"
 #include "support/BenchSupport.h"
 #include "ui/main_window/TForm1.h"
 
@@ -104,7 +104,7 @@ public:
         lpf = m_folder.path() + u'/';
         settingsFolder = lpf;
         version = programVersion();
-        platform::messages::setTestHook([](const platform::messages::Message&) {});
+        desktop::messages::setTestHook([](const desktop::messages::Message&) {});
         m_window = std::make_unique<TForm1>();
         m_window->show();
         settle();

@@ -4,11 +4,11 @@
 //
 //   QT_QPA_PLATFORM=offscreen chiffrolan_screenshots <folder>
 
+#include "desktop/Application.h"
+#include "desktop/Fonts.h"
+#include "desktop/Messages.h"
+#include "desktop/StyleManager.h"
 #include "globals/Globals.h"
-#include "platform/Application.h"
-#include "platform/Fonts.h"
-#include "platform/Messages.h"
-#include "platform/StyleManager.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -42,7 +42,7 @@ bool save(QWidget& window, const QString& path)
 
 int main(int argc, char** argv)
 {
-    platform::Application application(argc, argv);
+    desktop::Application application(argc, argv);
     if (argc != 2) {
         QTextStream(stderr) << "Aufruf: chiffrolan_screenshots <Ordner>\n";
         return 2;
@@ -58,12 +58,12 @@ int main(int argc, char** argv)
 
     // Any message box would spoil the pictures: report it and stop.
     bool messageShown = false;
-    platform::messages::setTestHook([&messageShown](const platform::messages::Message& message) {
+    desktop::messages::setTestHook([&messageShown](const desktop::messages::Message& message) {
         QTextStream(stderr) << "Unerwartete Meldung: " << message.text << '\n';
         messageShown = true;
     });
 
-    platform::registerTahoma();
+    desktop::registerTahoma();
     TForm1 mainWindow;
     TForm2 settingsWindow;
     mainWindow.show();
@@ -79,13 +79,13 @@ int main(int argc, char** argv)
     mainWindow.Button3Click(mainWindow.Button3);
     saved &= save(mainWindow, target + QStringLiteral("/zerkrypten.png"));
 
-    settingsWindow.addStyleNames(platform::styleNames());
+    settingsWindow.addStyleNames(desktop::styleNames());
     settingsWindow.show();
     const auto current = settingsWindow.ListBox1->findItems(Style, Qt::MatchFixedString);
     if (!current.isEmpty())
         settingsWindow.ListBox1->setCurrentItem(current.front());
     saved &= save(settingsWindow, target + QStringLiteral("/einstellungen.png"));
 
-    platform::messages::setTestHook({});
+    desktop::messages::setTestHook({});
     return saved && !messageShown ? 0 : 1;
 }

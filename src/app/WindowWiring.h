@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SettingsFiles.h"
+#include "persistence/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 

@@ -1,12 +1,12 @@
 #include "app/WindowWiring.h"
+#include "desktop/Application.h"
+#include "desktop/DisplayPlatform.h"
+#include "desktop/Fonts.h"
+#include "desktop/PictureFilesIcon.h"
+#include "desktop/WindowPlacement.h"
 #include "facts/BuildFacts.h"
 #include "globals/Globals.h"
-#include "platform/Application.h"
-#include "platform/DisplayPlatform.h"
-#include "platform/Fonts.h"
-#include "platform/PictureFilesIcon.h"
-#include "platform/WindowPlacement.h"
-#include "settings/SettingsFiles.h"
+#include "persistence/SettingsFiles.h"
 #include "ui/main_window/TForm1.h"
 #include "ui/settings_window/TForm2.h"
 
@@ -18,13 +18,13 @@ namespace {
 // decoded when a platform first shows one.
 QIcon programIcon()
 {
-    QList<platform::IconPicture> pictures;
+    QList<desktop::IconPicture> pictures;
     for (const int size : facts::WindowIconSizes)
         pictures.append({QStringLiteral(":/icons/hicolor/%1x%1/apps/%2.png")
                              .arg(size)
                              .arg(QLatin1String(facts::AppId)),
                          size});
-    return platform::pictureFilesIcon(pictures);
+    return desktop::pictureFilesIcon(pictures);
 }
 
 } // namespace
@@ -33,11 +33,11 @@ int main(int argc, char** argv)
 {
     // The display platform is chosen before the application object exists, and handed to it as
     // Qt's -platform argument, so that programs started from here choose for themselves.
-    const platform::SessionEnvironment session = platform::currentSessionEnvironment();
-    const platform::WaylandCompositor compositor = platform::isWaylandSession(session)
-                                                       ? platform::probeWaylandCompositor()
-                                                       : platform::WaylandCompositor{};
-    QByteArray displayPlatform = platform::chooseDisplayPlatform(session, compositor).toLatin1();
+    const desktop::SessionEnvironment session = desktop::currentSessionEnvironment();
+    const desktop::WaylandCompositor compositor = desktop::isWaylandSession(session)
+                                                      ? desktop::probeWaylandCompositor()
+                                                      : desktop::WaylandCompositor{};
+    QByteArray displayPlatform = desktop::chooseDisplayPlatform(session, compositor).toLatin1();
     char platformOption[] = "-platform";
     std::vector<char*> arguments(argv, argv + argc);
     if (!displayPlatform.isEmpty())
@@ -45,15 +45,14 @@ int main(int argc, char** argv)
     int argumentCount = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
 
-    platform::Application application(argumentCount, arguments.data());
-    platform::setSelectionRule(
-        platform::selectionRule(QGuiApplication::platformName(), compositor));
+    desktop::Application application(argumentCount, arguments.data());
+    desktop::setSelectionRule(desktop::selectionRule(QGuiApplication::platformName(), compositor));
     application.setWindowIcon(programIcon());
     // The desktop matches the windows to the menu entry by it.
     application.setDesktopFileName(QString::fromLatin1(facts::AppId));
     initialiseProgramGlobals();
-    platform::registerTahoma();
-    QApplication::setFont(platform::windowFont());
+    desktop::registerTahoma();
+    QApplication::setFont(desktop::windowFont());
     // The windows are made in the default style, which their start-up then replaces by the
     // saved one.
     useDefaultStyle();
@@ -64,7 +63,7 @@ int main(int argc, char** argv)
     TForm2 settingsWindow;
     const WindowWiring wiring(mainWindow, settingsWindow);
 
-    platform::placeCentred(mainWindow);
+    desktop::placeCentred(mainWindow);
     mainWindow.show();
     return application.exec();
 }

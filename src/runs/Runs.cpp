@@ -1,12 +1,12 @@
 #include "runs/Runs.h"
 
+#include "bridge/U16.h"
 #include "codec/TextRuns.h"
 #include "globals/Globals.h"
+#include "persistence/SettingsFiles.h"
 #include "runs/RunTexts.h"
-#include "settings/SettingsFiles.h"
 #include "storage/AlphabetInForce.h"
 #include "storage/SettingsFolder.h"
-#include "storage/U16.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,12 +1,12 @@
 #include "storage/AlphabetInForce.h"
 
+#include "bridge/U16.h"
 #include "codec/AlphabetCheck.h"
 #include "codec/Alphabets.h"
 #include "storage/AlphabetFile.h"
 #include "storage/AlphabetTexts.h"
 #include "storage/FileError.h"
 #include "storage/FixedNames.h"
-#include "storage/U16.h"
 
 namespace storage {
 

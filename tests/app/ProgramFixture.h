@@ -42,7 +42,7 @@ struct ProgramFixture
         settings->ListBox1->setCurrentItem(items.front());
     }
     // The texts of the message boxes of one kind shown so far.
-    QStringList texts(platform::messages::Kind kind)
+    QStringList texts(desktop::messages::Kind kind)
     {
         QStringList found;
         for (const auto& message : f.messages().messages())

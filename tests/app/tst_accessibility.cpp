@@ -1,7 +1,7 @@
 #include "ui/main_window/MainWindowFixture.h"
 
 #include "app/WindowWiring.h"
-#include "platform/StyleManager.h"
+#include "desktop/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QAccessible>
@@ -25,7 +25,7 @@ struct Windows
         f.open();
         settings = std::make_unique<TForm2>();
         wiring = std::make_unique<WindowWiring>(f.w(), *settings);
-        settings->addStyleNames(platform::styleNames());
+        settings->addStyleNames(desktop::styleNames());
         f.perform(steps);
     }
     void activateSettings()
@@ -156,7 +156,7 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { platform::setStyle(QStringLiteral("Windows")); }
+    void cleanup() { desktop::setStyle(QStringLiteral("Windows")); }
 
     void everyControlHasAName_data()
     {
@@ -330,8 +330,7 @@ private slots:
         w.settings->ListBox1->setFocus();
         QTest::keyClick(w.settings->ListBox1, Qt::Key_Down);
         QCOMPARE(w.settings->ListBox1->selectedItems().size(), 1);
-        QCOMPARE(platform::activeStyleName(),
-                 w.settings->ListBox1->selectedItems().front()->text());
+        QCOMPARE(desktop::activeStyleName(), w.settings->ListBox1->selectedItems().front()->text());
         w.settings->Button2->setFocus();
         QTest::keyClick(w.settings->Button2, Qt::Key_Space);
         QVERIFY(!w.settings->isVisible());
@@ -342,7 +341,7 @@ private slots:
     void focusIsVisibleInEveryStyle_data()
     {
         QTest::addColumn<QString>("style");
-        for (const QString& style : platform::styleNames())
+        for (const QString& style : desktop::styleNames())
             QTest::newRow(qPrintable(style)) << style;
     }
     void focusIsVisibleInEveryStyle()
@@ -351,8 +350,8 @@ private slots:
         Windows w;
         w.open(QStringLiteral("new enc"));
         // After the start-up, which sets the saved or the default style.
-        platform::setStyle(style);
-        QCOMPARE(platform::activeStyleName(), style);
+        desktop::setStyle(style);
+        QCOMPARE(desktop::activeStyleName(), style);
         TForm1& m = w.f.w();
         const QList<std::pair<QWidget*, QWidget*>> controlsAndElsewhere{
             {m.Button3, m.Button5},

@@ -2,9 +2,8 @@
 // program goes on, says what it must, and no existing file loses a byte it should keep.
 #include "app/ProgramFixture.h"
 
-#include "help_file/HelpCheck.h"
-#include "platform/Help.h"
-#include "platform/StyleManager.h"
+#include "desktop/Help.h"
+#include "desktop/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QDir>
@@ -13,7 +12,7 @@
 #include <QListWidget>
 #include <unistd.h>
 
-using platform::messages::Kind;
+using desktop::messages::Kind;
 
 namespace {
 
@@ -27,7 +26,7 @@ struct Program : ProgramFixture
     }
     void chooseStyle(const QString& name)
     {
-        settings->addStyleNames(platform::styleNames());
+        settings->addStyleNames(desktop::styleNames());
         settings->show();
         const auto items = settings->ListBox1->findItems(name, Qt::MatchExactly);
         if (!items.isEmpty())
@@ -113,7 +112,8 @@ QByteArray builtHelpFile()
     return testing::readFile(QStringLiteral(CHIFFROLAN_HELP_FILE));
 }
 
-// A help file whose compression table gives a window size of zero: chmlib divides by it.
+// A help file whose compression data gives a window size of zero: nothing compressed in it can
+// be unpacked, its pages among them.
 QByteArray helpFileWithZeroWindow()
 {
     QByteArray bytes = builtHelpFile();
@@ -130,16 +130,14 @@ class TestFileFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { helpfile::setHelpCheckProgram(QStringLiteral(CHIFFROLAN_HELP_CHECK)); }
-
     void cleanup()
     {
         // The help window's header cannot stand beside the globals (both name chmFile).
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("platform::HelpViewer"))
+            if (window->inherits("desktop::HelpViewer"))
                 delete window;
-        QVERIFY(!platform::helpWindow());
-        platform::setStyle(QStringLiteral("Windows"));
+        QVERIFY(!desktop::helpWindow());
+        desktop::setStyle(QStringLiteral("Windows"));
     }
 
     // Einst.Dat --------------------------------------------------------------------------------
@@ -154,7 +152,8 @@ private slots:
         QTest::newRow("too short") << Fault::Short << true;
         QTest::newRow("too long") << Fault::Long << true;
         QTest::newRow("a directory in its place") << Fault::Directory << false;
-        QTest::newRow("a link to a missing target") << Fault::DanglingLink << false;
+        // The record is made where the link points, as the style file is, and the link stays.
+        QTest::newRow("a link to a missing target") << Fault::DanglingLink << true;
     }
     void settingsRecordFaults()
     {
@@ -169,15 +168,13 @@ private slots:
         QCOMPARE(p.f.messages().messages().size(), 0);
 
         if (savedAfter) {
+            QCOMPARE(QFileInfo(path).isSymLink(), fault == Fault::DanglingLink);
             const QByteArray saved = testing::readFile(path);
             QCOMPARE(saved.size(), qsizetype(storage::RecordSize));
             QCOMPARE(saved, savedFrom(before, saved));
             QCOMPARE(saved.mid(205, 11), QByteArray(11, '\0'));
-        } else if (fault == Fault::Directory) {
-            QVERIFY(QFileInfo(path).isDir());
         } else {
-            QVERIFY(QFileInfo(path).isSymLink());
-            QVERIFY(!QFileInfo::exists(p.path("nowhere")));
+            QVERIFY(QFileInfo(path).isDir());
         }
     }
 
@@ -263,7 +260,7 @@ private slots:
         const QByteArray before = testing::readFile(path);
         p.f.open();
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Lavender Classico"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Lavender Classico"));
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Lavender Classico"));
         QCOMPARE(testing::readFile(path), before);
         QCOMPARE(QFileInfo(path).isDir(), fault == Fault::Directory);
@@ -300,7 +297,7 @@ private slots:
                 limit.emplace(3);
             p.chooseStyle(QStringLiteral("Carbon"));
         }
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(p.f.w().Panel3->text(),
                  QStringLiteral("Aktueller Style : ") +
@@ -327,7 +324,7 @@ private slots:
             p.f.open();
             QCOMPARE(p.texts(Kind::Error), QStringList{QStringLiteral("Dateizugriff verweigert.")});
             QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Lavender Classico"));
-            QCOMPARE(platform::activeStyleName(), QStringLiteral("Lavender Classico"));
+            QCOMPARE(desktop::activeStyleName(), QStringLiteral("Lavender Classico"));
         }
         QCOMPARE(testing::readFile(path), QByteArray("Carbon"));
     }
@@ -361,7 +358,7 @@ private slots:
                 QVERIFY(!allowed(p.f.folder(), W_OK));
             p.start();
             p.chooseStyle(QStringLiteral("Carbon"));
-            QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+            QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
             QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
             QCOMPARE(p.f.w().Panel3->text(),
                      QStringLiteral("Aktueller Style : ") +
@@ -448,9 +445,9 @@ private slots:
         QTest::newRow("too long: two files in one") << Fault::Long << intact << "";
         QTest::newRow("a directory in its place") << Fault::Directory << intact << missing;
         QTest::newRow("a link to a missing target") << Fault::DanglingLink << intact << missing;
-        // Made chmlib divide by zero and end the program before the file was checked inside.
         QTest::newRow("damaged inside: no compression window")
-            << Fault::None << helpFileWithZeroWindow() << broken;
+            << Fault::None << helpFileWithZeroWindow()
+            << "Die Hilfe-Datei konnte nicht gelesen werden:\n%1\n\nSie ist beschädigt.";
     }
     void helpFileFaults()
     {
@@ -467,7 +464,7 @@ private slots:
 
         QCOMPARE(p.texts(Kind::Plain),
                  message.isEmpty() ? QStringList{} : QStringList{message.arg(path)});
-        QCOMPARE(platform::helpWindow() != nullptr, message.isEmpty());
+        QCOMPARE(desktop::helpWindow() != nullptr, message.isEmpty());
         QCOMPARE(testing::readFile(path), before);
         QVERIFY(p.runsGetThrough()); // the program goes on
     }

@@ -3,7 +3,7 @@
 // folder that cannot be made or written fails as the program folder would.
 #include "app/ProgramFixture.h"
 
-#include "platform/StyleManager.h"
+#include "desktop/StyleManager.h"
 #include "storage/SettingsFolder.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using platform::messages::Kind;
+using desktop::messages::Kind;
 
 namespace {
 
@@ -70,7 +70,7 @@ class TestUserSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { platform::setStyle(QStringLiteral("Windows")); }
+    void cleanup() { desktop::setStyle(QStringLiteral("Windows")); }
 
     // A program folder the user may write keeps its files, and nothing is made in the home folder.
     void writableProgramFolderKeepsTheFiles()
@@ -119,7 +119,7 @@ private slots:
         datei = storage::zeroRecord();
         p.start();
         QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : Carbon"));
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(datei.anz, 10); // the record was read from the user's folder
         QCOMPARE(p.f.messages().messages().size(), 0);
     }
@@ -224,7 +224,7 @@ private slots:
             p.chooseStyle(QStringLiteral("Carbon"));
             p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         }
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon")); // applied all the same
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon")); // applied all the same
         QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
         QCOMPARE(p.texts(Kind::Plain), QStringList{});
         QCOMPARE(p.f.w().width(), TForm1::WideWidth); // the run went through

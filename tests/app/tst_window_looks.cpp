@@ -1,8 +1,8 @@
 #include "app/ProgramFixture.h"
 
-#include "platform/Contrast.h"
-#include "platform/Fonts.h"
-#include "platform/StyleManager.h"
+#include "controls/Contrast.h"
+#include "desktop/Fonts.h"
+#include "desktop/StyleManager.h"
 
 #include <QAction>
 #include <QHash>
@@ -21,7 +21,7 @@ namespace {
 
 QStringList allStyles()
 {
-    return platform::styleNames();
+    return desktop::styleNames();
 }
 
 // The colour most pixels of the picture have: a control's background.
@@ -51,7 +51,7 @@ QColor textColourOf(const QImage& image, const QColor& background)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel(image.pixel(x, y));
-            const double ratio = platform::contrastRatio(pixel, background);
+            const double ratio = controls::contrastRatio(pixel, background);
             if (ratio > best) {
                 best = ratio;
                 found = pixel;
@@ -68,7 +68,7 @@ int inkOf(const QImage& image)
     int ink = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            ink += platform::contrastRatio(QColor(image.pixel(x, y)), background) > 2.0 ? 1 : 0;
+            ink += controls::contrastRatio(QColor(image.pixel(x, y)), background) > 2.0 ? 1 : 0;
     return ink;
 }
 
@@ -93,9 +93,9 @@ DrawnPicture drawnPicture(const QImage& place)
     DrawnPicture picture{backgroundOf(place)};
     for (int y = 0; y < place.height(); ++y) {
         for (int x = 0; x < place.width(); ++x) {
-            const double ratio = platform::contrastRatio(QColor(place.pixel(x, y)), picture.ground);
+            const double ratio = controls::contrastRatio(QColor(place.pixel(x, y)), picture.ground);
             picture.drawn += ratio >= 1.5 ? 1 : 0;
-            picture.clear += ratio >= platform::PictureContrast ? 1 : 0;
+            picture.clear += ratio >= controls::PictureContrast ? 1 : 0;
         }
     }
     return picture;
@@ -154,8 +154,8 @@ class TestWindowLooks : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::registerTahoma(); }
-    void cleanup() { platform::setStyle(QStringLiteral("Windows")); }
+    void initTestCase() { desktop::registerTahoma(); }
+    void cleanup() { desktop::setStyle(QStringLiteral("Windows")); }
 
     void styles_data()
     {
@@ -171,17 +171,17 @@ private slots:
         QFETCH(QString, style);
         ProgramFixture p;
         p.start();
-        platform::setStyle(style);
+        desktop::setStyle(style);
         const QImage line = picture(p.f.w().Panel3);
         const QColor background = backgroundOf(line);
         QCOMPARE(background, p.f.w().Panel1->palette().color(QPalette::Window));
         const QColor text = textColourOf(line, background);
-        const double ratio = platform::contrastRatio(text, background);
+        const double ratio = controls::contrastRatio(text, background);
         QVERIFY2(
             ratio >= 4.5,
             qPrintable(
                 QStringLiteral("%1 on %2: %3").arg(text.name(), background.name()).arg(ratio)));
-        if (platform::contrastRatio(QColor(0, 0, 128), background) >= 4.5)
+        if (controls::contrastRatio(QColor(0, 0, 128), background) >= 4.5)
             QCOMPARE(text, QColor(0, 0, 128));
     }
 
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QString, style);
         ProgramFixture p;
         p.start();
-        platform::setStyle(style);
+        desktop::setStyle(style);
         TForm1& w = p.f.w();
         p.f.perform(QStringLiteral("new enc"));
         const QImage plain = picture(w.Memo1->viewport());
@@ -236,7 +236,7 @@ private slots:
         QHash<QString, QImage> fresh;
         // A window made while the style is in force, from a style file naming it.
         const auto start = [](ProgramFixture& p, const QString& style) {
-            platform::setStyle(style);
+            desktop::setStyle(style);
             testing::writeFile(p.path("Styledat.txt"), style.toLatin1());
             p.start();
         };
@@ -258,7 +258,7 @@ private slots:
                 for (const QString& next : {styles[a], styles[b], styles[a]}) {
                     if (next == before)
                         continue;
-                    platform::setStyle(next);
+                    desktop::setStyle(next);
                     p.f.w().Panel3->setText(QStringLiteral("Aktueller Style : ") + next);
                     QVERIFY2(picture(&p.f.w()) == fresh.value(next),
                              qPrintable(QStringLiteral("%1 after %2").arg(next, before)));
@@ -298,7 +298,7 @@ private slots:
         w.RzSpinner1->setValue(5);
         QString faults;
         for (const QString& style : styles) {
-            platform::setStyle(style);
+            desktop::setStyle(style);
             faults += unclearPictures(w, style + QStringLiteral(": "));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QString, style);
         ProgramFixture p;
         p.start();
-        platform::setStyle(style);
+        desktop::setStyle(style);
         p.f.click(p.f.w().SpeedButton1);
         QListWidget* list = p.settings->ListBox1;
         for (int row = 0; row < list->count(); ++row)

@@ -45,13 +45,12 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/Chiffrolan-Hilfe.chm \
     bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli share/man/man1/chiffrolan-cli.1.gz \
-    lib/chiffrolan/chiffrolan-help-check share/bash-completion/completions/chiffrolan-cli \
+    share/bash-completion/completions/chiffrolan-cli \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/chiffrolan.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file fehlt"
 done
-for program in bin/chiffrolan lib/chiffrolan/Chiffrolan bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli \
-    lib/chiffrolan/chiffrolan-help-check; do
+for program in bin/chiffrolan lib/chiffrolan/Chiffrolan bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli; do
     [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 
@@ -131,7 +130,15 @@ completes 'chiffrolan-cli zerkrypten --passw' "$(printf -- '--passwort-datei=\n-
 completes 'chiffrolan-cli zerkrypten -o "klar "' 'klar text.txt'
 completes 'chiffrolan-cli zerkrypten --ausgabe = kl' 'klar text.txt'
 completes 'chiffrolan-cli entschluesseln kl' 'klar text.txt'
-rm "$work/klar text.txt"
+# After an output file the command is due, whether -o is bundled or --ausgabe cut short.
+completes 'chiffrolan-cli -qo aus.zk ""' "$(printf 'zerkrypten\nentschluesseln')"
+completes 'chiffrolan-cli --ausgabe aus.zk e' entschluesseln
+completes 'chiffrolan-cli --aus aus.zk e' entschluesseln
+completes 'chiffrolan-cli -qo kl' 'klar text.txt'
+# After "--" a word that begins with "-" is a file.
+: >"$work/-x.txt"
+completes 'chiffrolan-cli zerkrypten -- -' '-x.txt'
+rm "$work/klar text.txt" "$work/-x.txt"
 
 # A text of Latin-1 characters and all three line breaks, through the installed command and
 # back; the encoded form uses the alphabet of the program folder.

@@ -4,13 +4,13 @@ namespace testing {
 
 MessageRecorder::MessageRecorder()
 {
-    platform::messages::setTestHook(
-        [this](const platform::messages::Message& message) { m_messages.append(message); });
+    desktop::messages::setTestHook(
+        [this](const desktop::messages::Message& message) { m_messages.append(message); });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    platform::messages::setTestHook({});
+    desktop::messages::setTestHook({});
 }
 
 } // namespace testing

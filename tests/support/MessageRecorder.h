@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Messages.h"
+#include "desktop/Messages.h"
 
 #include <QList>
 
@@ -15,11 +15,11 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
-    const QList<platform::messages::Message>& messages() const { return m_messages; }
+    const QList<desktop::messages::Message>& messages() const { return m_messages; }
     void clear() { m_messages.clear(); }
 
 private:
-    QList<platform::messages::Message> m_messages;
+    QList<desktop::messages::Message> m_messages;
 };
 
 } // namespace testing

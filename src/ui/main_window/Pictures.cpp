@@ -1,6 +1,6 @@
 #include "ui/main_window/Pictures.h"
 
-#include "platform/InkPicture.h"
+#include "controls/InkPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +9,7 @@
 namespace mainwindow::pictures {
 namespace {
 
-using platform::Ground;
+using controls::Ground;
 
 // The designed colours, kept where they stand out from a style's colours.
 const QColor SlateBlue(0x3F, 0x51, 0x77);
@@ -78,17 +78,17 @@ void drawEye(QPainter& p, const QColor& ink, bool open)
 
 QIcon settings()
 {
-    return platform::inkPicture(32, SlateBlue, Ground::Window, drawCog);
+    return controls::inkPicture(32, SlateBlue, Ground::Window, drawCog);
 }
 
 QIcon clearPassword()
 {
-    return platform::inkPicture(16, Red, Ground::Window, drawClear);
+    return controls::inkPicture(16, Red, Ground::Window, drawClear);
 }
 
 QIcon eye(bool open)
 {
-    return platform::inkPicture(16, BlueGrey, Ground::Field,
+    return controls::inkPicture(16, BlueGrey, Ground::Field,
                                 [open](QPainter& p, const QColor& ink) { drawEye(p, ink, open); });
 }
 

@@ -1,6 +1,6 @@
 #include "ui/main_window/StyleLine.h"
 
-#include "platform/Contrast.h"
+#include "controls/Contrast.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -14,10 +14,10 @@ StyleLine::StyleLine(QWidget* parent) : QLabel(parent)
 
 QColor StyleLine::textColour() const
 {
-    return platform::firstReadable(
+    return controls::firstReadable(
         palette().color(QPalette::Window),
         {Navy, palette().color(QPalette::Link), palette().color(QPalette::WindowText)},
-        platform::ReadableContrast);
+        controls::ReadableContrast);
 }
 
 // The text colour is chosen as it is drawn, never set into the palette: a colour set into a

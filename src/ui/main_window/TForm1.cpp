@@ -1,15 +1,15 @@
 #include "ui/main_window/TForm1.h"
 
+#include "bridge/U16.h"
 #include "codec/LineCodec.h"
+#include "controls/KeyCharacter.h"
+#include "controls/PushButton.h"
+#include "controls/SpinBox.h"
+#include "controls/TypingFilter.h"
+#include "desktop/Fonts.h"
+#include "desktop/HandlerGuard.h"
+#include "desktop/SecretClipboard.h"
 #include "globals/Globals.h"
-#include "platform/Fonts.h"
-#include "platform/HandlerGuard.h"
-#include "platform/KeyCharacter.h"
-#include "platform/PushButton.h"
-#include "platform/SecretClipboard.h"
-#include "platform/SpinBox.h"
-#include "platform/TypingFilter.h"
-#include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
 #include "ui/main_window/StyleLine.h"
@@ -48,7 +48,7 @@ struct DesignPlace
 
 QPushButton* pushButton(QWidget* parent, const QString& text, const QString& hint = {})
 {
-    auto* button = new platform::PushButton(text, parent);
+    auto* button = new controls::PushButton(text, parent);
     button->setToolTip(hint);
     return button;
 }
@@ -71,9 +71,9 @@ QFrame* raisedPanel(QWidget* parent)
 
 // Both views wrap at their width, at spaces, and break a word longer than a row where they must;
 // a vertical scroll bar only.
-platform::TextView* textView(QWidget* parent, const QFont& font)
+controls::TextView* textView(QWidget* parent, const QFont& font)
 {
-    auto* view = new platform::TextView(parent);
+    auto* view = new controls::TextView(parent);
     view->setFont(font);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return view;
@@ -97,7 +97,7 @@ void makeAccessible(TForm1& w)
     name(w.Memo2, QStringLiteral("Zerkrypteter Text"),
          QStringLiteral("Der zerkryptete Text, der entschlüsselt wird, oder das Ergebnis des "
                         "Zerkryptens."));
-    for (platform::TextView* view : {w.Memo1, w.Memo2}) {
+    for (controls::TextView* view : {w.Memo1, w.Memo2}) {
         view->setTabChangesFocus(true);
         view->verticalScrollBar()->setAccessibleName(view->accessibleName() +
                                                      QStringLiteral(", senkrechter Bildlauf"));
@@ -150,22 +150,22 @@ TForm1::~TForm1() = default;
 void TForm1::buildDesign()
 {
     setWindowTitle(texts::DesignTitle);
-    setFont(platform::windowFont());
+    setFont(desktop::windowFont());
     resize(DesignClientWidth, DesignClientHeight);
 
     // The controls, in the design's order (later ones lie above earlier ones), and what they show.
-    Memo1 = textView(this, platform::tahoma(9));
+    Memo1 = textView(this, desktop::tahoma(9));
     // The plaintext view has the window's colour; the styles' sheets know views marked so.
     Memo1->setBackgroundRole(QPalette::Window);
     Memo1->viewport()->setBackgroundRole(QPalette::Window);
     Memo1->setProperty("windowColour", true);
-    Memo2 = textView(this, platform::windowFont());
+    Memo2 = textView(this, desktop::windowFont());
 
     Panel1 = raisedPanel(this);
     Label2 = new QLabel(texts::Label2, Panel1);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label12 = new QLabel(texts::Label12, Panel1);
-    Label12->setFont(platform::tahoma(9, true));
+    Label12->setFont(desktop::tahoma(9, true));
     SpeedButton1 = speedButton(Panel1);
     SpeedButton1->setIcon(mainwindow::pictures::settings());
     SpeedButton1->setIconSize(QSize(22, 22));
@@ -182,9 +182,9 @@ void TForm1::buildDesign()
     Button7 = pushButton(Panel1, texts::New);
     Panel3 = new StyleLine(Panel1);
     Panel3->setAlignment(Qt::AlignCenter);
-    Panel3->setFont(platform::tahoma(9, true));
+    Panel3->setFont(desktop::tahoma(9, true));
     Edit1 = new QLineEdit(Panel1);
-    Edit1->setFont(platform::tahoma(9));
+    Edit1->setFont(desktop::tahoma(9));
     // The field's own sheet sets the mask character for "Windows", which has no application
     // sheet. The compiled-in styles' sheets carry the same rule: with the field's sheet alone, a
     // window made under such a sheet draws Qt's large default dots.
@@ -198,7 +198,7 @@ void TForm1::buildDesign()
     toggle->setObjectName(QStringLiteral("passwordVisibilityToggle"));
     toggle->setToolTip(texts::ShowPassword);
     connect(toggle, &QAction::triggered, this, &TForm1::togglePasswordVisibility);
-    RzSpinner1 = new platform::SpinBox(Panel1);
+    RzSpinner1 = new controls::SpinBox(Panel1);
     RzSpinner1->setRange(0, 10);
 
     Panel2 = raisedPanel(this);
@@ -256,29 +256,29 @@ void TForm1::buildDesign()
     setTabOrders();
     makeAccessible(*this);
     bindShortcuts();
-    m_copiedPassword = new platform::SecretClipboard(platform::SecretClipboard::DefaultLifetime,
-                                                     platform::selectionRuleInForce(), this);
-    connect(m_copiedPassword, &platform::SecretClipboard::clearPendingChanged, this,
+    m_copiedPassword = new desktop::SecretClipboard(desktop::SecretClipboard::lifetimeInForce(),
+                                                    desktop::selectionRuleInForce(), this);
+    connect(m_copiedPassword, &desktop::SecretClipboard::clearPendingChanged, this,
             &TForm1::showClipboardNote);
     alignBands();
 
-    platform::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    platform::bindHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    platform::bindHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    platform::bindHandler(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    platform::bindHandler(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    platform::bindHandler(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    platform::bindHandler(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
-    platform::bindHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    platform::bindHandler(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    platform::bindHandler(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-    platform::bindHandler(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    desktop::bindHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    desktop::bindHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    desktop::bindHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    desktop::bindHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    desktop::bindHandler(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    desktop::bindHandler(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    desktop::bindHandler(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    desktop::bindHandler(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    desktop::bindHandler(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    desktop::bindHandler(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    desktop::bindHandler(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    desktop::bindHandler(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     Memo1->installEventFilter(this);
     Memo1->viewport()->installEventFilter(this);
     // Every character typed into the password field, composed or from an input method too, meets
     // the key filter first.
-    new platform::TypingFilter(Edit1, [this](char16_t& key) { Edit1KeyPress(Edit1, key); });
+    new controls::TypingFilter(Edit1, [this](char16_t& key) { Edit1KeyPress(Edit1, key); });
 }
 
 // The keyboard order: the top panel's controls, the two views, then the bottom row.
@@ -327,7 +327,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = platform::typedCharacters(*event);
+    const QString typed = controls::typedCharacters(*event);
     bool discarded = !typed.isEmpty();
     for (const QChar c : typed) {
         char16_t character = c.unicode();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/TextView.h"
+#include "controls/TextView.h"
 
 #include <QWidget>
 
-namespace platform {
+namespace desktop {
 class SecretClipboard;
 }
 
@@ -39,8 +39,8 @@ public:
     QString DecodeString(const QString& S);
 
     // The controls; public for the tests, the benchmarks and the screenshots.
-    platform::TextView* Memo1;
-    platform::TextView* Memo2;
+    controls::TextView* Memo1;
+    controls::TextView* Memo2;
     QFrame* Panel1;
     QLabel* Panel3; // a StyleLine
     QLabel* Label2;
@@ -126,7 +126,7 @@ private:
 
     bool m_runningMemo1Enter = false;
     // The copied password, taken off the clipboard again after a while.
-    platform::SecretClipboard* m_copiedPassword = nullptr;
+    desktop::SecretClipboard* m_copiedPassword = nullptr;
     // The status strip's own text while it shows the note on the copied password instead.
     QString m_statusText;
 };

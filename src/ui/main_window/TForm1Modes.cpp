@@ -1,7 +1,7 @@
 #include "ui/main_window/TForm1.h"
 
+#include "desktop/Help.h"
 #include "globals/Globals.h"
-#include "platform/Help.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,7 +14,7 @@
 namespace {
 
 // The caret at the start of the view, then at the end of its first line.
-void caretToEndOfFirstLine(platform::TextView* view)
+void caretToEndOfFirstLine(controls::TextView* view)
 {
     QTextCursor cursor = view->textCursor();
     cursor.setPosition(0);
@@ -99,13 +99,13 @@ void TForm1::Button5Click(QObject* /*Sender*/)
 // "Hilfe": the help file's topic 100.
 void TForm1::Button6Click(QObject* /*Sender*/)
 {
-    platform::showHelp(chmFile, 100);
+    desktop::showHelp(chmFile, 100);
 }
 
 // "Text kopieren": the visible view's whole text, if it has any.
 void TForm1::Button8Click(QObject* /*Sender*/)
 {
-    for (platform::TextView* view : {Memo1, Memo2}) {
+    for (controls::TextView* view : {Memo1, Memo2}) {
         if (!view->isVisibleTo(this))
             continue;
         const QString text = view->text();

@@ -1,11 +1,11 @@
 #include "ui/main_window/TForm1.h"
 
+#include "bridge/U16.h"
 #include "codec/PasswordRules.h"
+#include "desktop/Messages.h"
+#include "desktop/SecretClipboard.h"
+#include "desktop/StyleManager.h"
 #include "globals/Globals.h"
-#include "platform/Messages.h"
-#include "platform/SecretClipboard.h"
-#include "platform/StyleManager.h"
-#include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/Pictures.h"
 
@@ -30,7 +30,7 @@ void TForm1::Edit1KeyPress(QObject* /*Sender*/, char16_t& Key)
         Key = 0;
         break;
     case codec::KeyVerdict::DiscardAtLimit:
-        platform::messages::showInformation(texts::limitMessage(limit));
+        desktop::messages::showInformation(texts::limitMessage(limit));
         Key = 0;
         break;
     }
@@ -44,7 +44,7 @@ void TForm1::SpeedButton2Click(QObject* /*Sender*/)
     Edit1->setText(qstr(codec::GeneratePassword(
         length, [](int n) { return static_cast<int>(QRandomGenerator::system()->bounded(n)); })));
     if (length == 0)
-        platform::messages::showInformation(texts::NoLengthForRandomPassword);
+        desktop::messages::showInformation(texts::NoLengthForRandomPassword);
 }
 
 void TForm1::SpeedButton3Click(QObject* /*Sender*/)

@@ -1,6 +1,6 @@
 #include "ui/main_window/TForm1.h"
 
-#include "platform/Messages.h"
+#include "desktop/Messages.h"
 #include "runs/Runs.h"
 #include "ui/main_window/MainWindowTexts.h"
 
@@ -43,14 +43,14 @@ private:
 void TForm1::Button3Click(QObject* Sender)
 {
     if (Edit1->text().isEmpty()) {
-        platform::messages::showMessage(texts::NoPassword);
+        desktop::messages::showMessage(texts::NoPassword);
         return;
     }
     WaitCursor wait;
     runs::Encryption run = runs::encrypt(Memo1->text(), Edit1->text(), RzSpinner1->value(), Sender);
     if (!run.refusal.isEmpty()) {
         wait.release();
-        platform::messages::showMessage(run.refusal);
+        desktop::messages::showMessage(run.refusal);
         return;
     }
     giveFocusToWindow();
@@ -85,7 +85,7 @@ void TForm1::Button4Click(QObject* Sender)
         runs::decrypt(Memo2->text(), Edit1->text(), Sender, [this] { Memo1->clear(); });
     if (!run.refusal.isEmpty()) {
         wait.release();
-        platform::messages::showMessage(run.refusal);
+        desktop::messages::showMessage(run.refusal);
         return;
     }
     giveFocusToWindow();
@@ -100,7 +100,7 @@ void TForm1::Button4Click(QObject* Sender)
                       NarrowRow.randomAndCopy, SpeedButton3->x()});
     if (!run.passwordMatches) {
         wait.release();
-        platform::messages::showInformation(texts::DecryptionFailed);
+        desktop::messages::showInformation(texts::DecryptionFailed);
     } else {
         Memo1->setPlainText(std::move(run.decoded));
     }

@@ -1,6 +1,6 @@
 #include "ui/main_window/TForm1.h"
 
-#include "platform/Shortcuts.h"
+#include "controls/Shortcuts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -8,7 +8,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
-namespace keys = platform::shortcuts;
+namespace keys = controls::shortcuts;
 
 // Each shortcut acts as a click on its control, and only while the user could click it: while the
 // control is shown and enabled. A shortcut is the window's: while a message box is open, or while

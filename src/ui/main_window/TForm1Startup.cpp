@@ -1,12 +1,12 @@
 #include "ui/main_window/TForm1.h"
 
+#include "bridge/U16.h"
 #include "codec/Alphabets.h"
+#include "desktop/Messages.h"
 #include "globals/Globals.h"
-#include "platform/Messages.h"
-#include "settings/SettingsFiles.h"
+#include "persistence/SettingsFiles.h"
 #include "storage/FileExists.h"
 #include "storage/FixedNames.h"
-#include "storage/U16.h"
 #include "ui/main_window/MainWindowTexts.h"
 #include "ui/main_window/StoredTexts.h"
 
@@ -29,13 +29,15 @@ void TForm1::FormCreate(QObject* Sender)
 {
     chmFile = lpf + storage::names::HelpFile;
     if (!storage::fileExists(chmFile))
-        platform::messages::showMessage(texts::HelpFileMissing + chmFile);
+        desktop::messages::showMessage(texts::HelpFileMissing + chmFile);
 
     Button7->setEnabled(true);
     for (QPushButton* button : {Button1, Button2, Button3, Button4, Button8})
         button->setEnabled(false);
     placeLabel2(0);
 
+    // What a save cut short by the end of the process left, before the files are read.
+    removeLeftoverSaves();
     startupStyle();
     showStyle(Style);
 

@@ -1,15 +1,15 @@
 #include "ui/settings_window/TForm2.h"
 
+#include "controls/PushButton.h"
+#include "controls/Shortcuts.h"
+#include "desktop/Fonts.h"
+#include "desktop/HandlerGuard.h"
+#include "desktop/Messages.h"
+#include "desktop/StyleManager.h"
+#include "desktop/UpdaterLaunch.h"
+#include "desktop/WindowPlacement.h"
 #include "globals/Globals.h"
-#include "platform/Fonts.h"
-#include "platform/HandlerGuard.h"
-#include "platform/Messages.h"
-#include "platform/PushButton.h"
-#include "platform/Shortcuts.h"
-#include "platform/StyleManager.h"
-#include "platform/UpdaterLaunch.h"
-#include "platform/WindowPlacement.h"
-#include "settings/SettingsFiles.h"
+#include "persistence/SettingsFiles.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -56,7 +56,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     // The program ends with its main window, whether or not this window is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Einstellungen"));
-    setFont(platform::windowFont());
+    setFont(desktop::windowFont());
     resize(271, 274);
 
     Label1 = new QLabel(QStringLiteral("Wählen Sie bitte Ihren Style."), this);
@@ -67,9 +67,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     ListBox1->setUniformItemSizes(true);
     ListBox1->setItemDelegate(new FixedRowHeight(ListBox1));
     Panel1 = new QFrame(this);
-    Button2 = new platform::PushButton(QStringLiteral("Schliessen"), Panel1);
+    Button2 = new controls::PushButton(QStringLiteral("Schliessen"), Panel1);
     Button2->setGeometry(55, 6, 75, 25);
-    Button9 = new platform::PushButton(QStringLiteral("Update"), Panel1);
+    Button9 = new controls::PushButton(QStringLiteral("Update"), Panel1);
     Button9->setGeometry(136, 6, 75, 25);
     Label1->setObjectName(QStringLiteral("Label1"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -101,15 +101,15 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
 
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm2::listSelectionChanged);
     ListBox1->viewport()->installEventFilter(this);
-    platform::bindHandler(ListBox1, &QListWidget::itemDoubleClicked, this,
-                          &TForm2::ListBox1DblClick);
+    desktop::bindHandler(ListBox1, &QListWidget::itemDoubleClicked, this,
+                         &TForm2::ListBox1DblClick);
     // Escape closes the window as "Schliessen" does; Ctrl+Q ends the program from here too.
-    connect(new QShortcut(platform::shortcuts::CloseWindow, this), &QShortcut::activated, Button2,
+    connect(new QShortcut(controls::shortcuts::CloseWindow, this), &QShortcut::activated, Button2,
             &QPushButton::click);
-    connect(new QShortcut(platform::shortcuts::Quit, this), &QShortcut::activated, this,
+    connect(new QShortcut(controls::shortcuts::Quit, this), &QShortcut::activated, this,
             &TForm2::quitRequested);
-    platform::bindHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    platform::bindHandler(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
+    desktop::bindHandler(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    desktop::bindHandler(Button9, &QPushButton::clicked, this, &TForm2::Button9Click);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
@@ -132,7 +132,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
         const bool click = m_pointerDown && !m_doubleClick && (onItem || m_pointerMovedSelection);
         m_pointerDown = false;
         if (click)
-            platform::runHandler([this] { ListBox1Click(ListBox1); });
+            desktop::runHandler([this] { ListBox1Click(ListBox1); });
         break;
     }
     default:
@@ -146,7 +146,7 @@ void TForm2::listSelectionChanged()
     if (m_pointerDown)
         m_pointerMovedSelection = true;
     else
-        platform::runHandler([this] { ListBox1Click(ListBox1); });
+        desktop::runHandler([this] { ListBox1Click(ListBox1); });
 }
 
 // The list and the button panel keep their heights at the bottom; the label's strip takes the rest.
@@ -175,9 +175,9 @@ void TForm2::addStyleNames(const QStringList& names)
 
 void TForm2::open()
 {
-    addStyleNames(platform::styleNames());
+    addStyleNames(desktop::styleNames());
     if (!isVisible())
-        platform::placeCentred(*this);
+        desktop::placeCentred(*this);
     show();
     raise();
     activateWindow();
@@ -190,7 +190,7 @@ void TForm2::ListBox1Click(QObject* /*Sender*/)
     if (selected.isEmpty())
         return;
     Style = selected.front()->text();
-    platform::setStyle(Style);
+    desktop::setStyle(Style);
     style_speichern();
     emit styleChosen(Style);
 }
@@ -201,7 +201,7 @@ void TForm2::ListBox1DblClick(QObject* /*Sender*/)
     if (selected.isEmpty())
         return;
     Style = selected.front()->text();
-    platform::setStyle(Style);
+    desktop::setStyle(Style);
     close();
 }
 
@@ -213,8 +213,8 @@ void TForm2::Button2Click(QObject* /*Sender*/)
 // "Update": starts the updater beside the program, then ends the program in any case.
 void TForm2::Button9Click(QObject* /*Sender*/)
 {
-    const int result = platform::launchUpdater(lpf);
+    const int result = desktop::launchUpdater(lpf);
     if (result <= 32)
-        platform::messages::showMessage(platform::updaterErrorText(result));
+        desktop::messages::showMessage(desktop::updaterErrorText(result));
     emit quitRequested();
 }

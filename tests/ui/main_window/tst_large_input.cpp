@@ -2,9 +2,9 @@
 // the window answers again as soon as a run ends.
 #include "ui/main_window/MainWindowFixture.h"
 
+#include "bridge/U16.h"
 #include "codec/Alphabets.h"
 #include "codec/LineCodec.h"
-#include "storage/U16.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -80,7 +80,7 @@ private slots:
         f.open();
         TForm1& w = f.w();
         Places seen;
-        platform::messages::setTestHook([&](const platform::messages::Message&) {
+        desktop::messages::setTestHook([&](const desktop::messages::Message&) {
             seen = {w.width(),           w.Button7->x(),      w.Button3->x(),
                     w.Label1->x(),       w.RzSpinner1->x(),   w.Edit1->x(),
                     w.SpeedButton2->x(), w.SpeedButton3->x(), w.Label12->x()};
@@ -89,7 +89,7 @@ private slots:
         f.click(w.Button2);
         w.Edit1->setText(QStringLiteral("x"));
         f.click(w.Button4);
-        platform::messages::setTestHook({});
+        desktop::messages::setTestHook({});
         QCOMPARE(seen, (Places{410, 175, 150, 32, 115, 176, 286, 566, 180}));
     }
 

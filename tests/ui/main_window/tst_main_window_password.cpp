@@ -9,11 +9,11 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "platform/Fonts.h"
-#include "platform/SecretClipboard.h"
-#include "platform/StyleManager.h"
+#include "desktop/Fonts.h"
+#include "desktop/SecretClipboard.h"
+#include "desktop/StyleManager.h"
 
-using platform::messages::Kind;
+using desktop::messages::Kind;
 
 namespace {
 
@@ -57,7 +57,7 @@ class TestMainWindowPassword : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { platform::registerTahoma(); }
+    void initTestCase() { desktop::registerTahoma(); }
 
     void keyFilter_data()
     {
@@ -372,7 +372,7 @@ private slots:
     void tenCharactersFitTheField_data()
     {
         QTest::addColumn<QString>("style");
-        for (const QString& name : platform::styleNames())
+        for (const QString& name : desktop::styleNames())
             QTest::newRow(qPrintable(name)) << name;
     }
     void tenCharactersFitTheField()
@@ -381,7 +381,7 @@ private slots:
         MainWindowFixture f;
         testing::writeFile(f.folder() + QStringLiteral("Styledat.txt"), style.toLatin1());
         f.open();
-        QCOMPARE(platform::activeStyleName(), style);
+        QCOMPARE(desktop::activeStyleName(), style);
         QLineEdit* field = f.w().Edit1;
         QCOMPARE(field->echoMode(), QLineEdit::Password);
         field->setText(QStringLiteral("WWWWWWWWWW"));
@@ -403,7 +403,7 @@ private slots:
         QVERIFY2(
             textRoom(field) >= textRoom(designed),
             qPrintable(QStringLiteral("%1 < %2").arg(textRoom(field)).arg(textRoom(designed))));
-        platform::setStyle(QStringLiteral("Windows"));
+        desktop::setStyle(QStringLiteral("Windows"));
     }
 
     void generatorGivesExactlyNCharactersOfItsSet()
@@ -476,7 +476,7 @@ private slots:
         f.open();
         TForm1& w = f.w();
         const QString ownText = w.Panel4->text();
-        auto* copiedPassword = w.findChild<platform::SecretClipboard*>();
+        auto* copiedPassword = w.findChild<desktop::SecretClipboard*>();
         QVERIFY(copiedPassword);
         emit copiedPassword->clearPendingChanged(true);
         QCOMPARE(w.Panel4->text(),

@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-using platform::messages::Kind;
+using desktop::messages::Kind;
 
 namespace {
 
@@ -260,11 +260,11 @@ private slots:
         MainWindowFixture f;
         f.open();
         bool waitCursorShown = true;
-        platform::messages::setTestHook([&](const platform::messages::Message&) {
+        desktop::messages::setTestHook([&](const desktop::messages::Message&) {
             waitCursorShown = QGuiApplication::overrideCursor() != nullptr;
         });
         f.decrypt(QStringLiteral("abcd"), QStringLiteral("pw"));
-        platform::messages::setTestHook({});
+        desktop::messages::setTestHook({});
         QVERIFY(!waitCursorShown);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }

@@ -1,6 +1,6 @@
 #include "app/ProgramFixture.h"
 
-#include "platform/Shortcuts.h"
+#include "controls/Shortcuts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,8 +9,8 @@
 #include <QMimeData>
 #include <QToolButton>
 
-using platform::messages::Kind;
-namespace keys = platform::shortcuts;
+using desktop::messages::Kind;
+namespace keys = controls::shortcuts;
 
 namespace {
 

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(w.Panel4->text(),
                  QStringLiteral("Texte zerkrypten und entschlüsseln - einfach per Zwischenablage"));
         QCOMPARE(f.messages().messages().size(), 1);
-        QCOMPARE(f.messages().messages()[0].kind, platform::messages::Kind::Plain);
+        QCOMPARE(f.messages().messages()[0].kind, desktop::messages::Kind::Plain);
         QCOMPARE(f.messages().messages()[0].text, QStringLiteral("Hilfe-Datei nicht gefunden\r") +
                                                       f.folder() +
                                                       QStringLiteral("Chiffrolan-Hilfe.chm"));

@@ -1,6 +1,6 @@
 #include "app/ProgramFixture.h"
 
-#include "platform/StyleManager.h"
+#include "desktop/StyleManager.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-using platform::messages::Kind;
+using desktop::messages::Kind;
 
 using Program = ProgramFixture;
 
@@ -21,7 +21,7 @@ class TestSettingsWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { platform::setStyle(QStringLiteral("Windows")); }
+    void cleanup() { desktop::setStyle(QStringLiteral("Windows")); }
 
     void listHoldsEveryStyleOnceInSortedOrder()
     {
@@ -31,7 +31,7 @@ private slots:
         p.f.click(p.f.w().SpeedButton1);
         QVERIFY(p.settings->isVisible());
         QCOMPARE(p.settings->windowTitle(), QStringLiteral("Einstellungen"));
-        QStringList expected = platform::styleNames();
+        QStringList expected = desktop::styleNames();
         std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
         });
@@ -63,7 +63,7 @@ private slots:
         p.start();
         p.f.click(p.f.w().SpeedButton1);
         p.choose(QStringLiteral("Carbon"));
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(testing::readFile(p.f.folder() + QStringLiteral("Styledat.txt")),
                  QByteArray("Carbon"));
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Carbon"));
@@ -106,7 +106,7 @@ private slots:
             testing::writeFile(p.f.folder() + QStringLiteral("Styledat.txt"), file);
         p.start();
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : ") + styleLine);
-        QCOMPARE(platform::activeStyleName(), inForce);
+        QCOMPARE(desktop::activeStyleName(), inForce);
         QStringList errors;
         for (const auto& message : p.f.messages().messages())
             if (message.kind == Kind::Error)
@@ -120,7 +120,7 @@ private slots:
     // application's font.
     void controlsKeepTheWindowsFontUnderAStyle()
     {
-        platform::setStyle(QStringLiteral("Carbon"));
+        desktop::setStyle(QStringLiteral("Carbon"));
         Program p;
         p.start();
         TForm1& w = p.f.w();
@@ -148,7 +148,7 @@ private slots:
             testing::FileSizeLimit limit(3);
             p.choose(QStringLiteral("Carbon"));
         }
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(p.f.messages().messages().size(), 1);
         QCOMPARE(p.f.messages().messages()[0].kind, Kind::Error);
         QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("E/A-Fehler 112."));
@@ -238,9 +238,9 @@ private slots:
         clickOn(QStringLiteral("Carbon"));
         QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
         QVERIFY(QFile::remove(p.path("Styledat.txt")));
-        platform::setStyle(QStringLiteral("Luna"));
+        desktop::setStyle(QStringLiteral("Luna"));
         clickOn(QStringLiteral("Carbon"));
-        QCOMPARE(platform::activeStyleName(), QStringLiteral("Carbon"));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(testing::readFile(p.path("Styledat.txt")), QByteArray("Carbon"));
 
         // Each click saves once: with saves failing, each reports once.
@@ -257,7 +257,7 @@ private slots:
         list->setFocus();
         p.f.messages().clear();
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(platform::activeStyleName(), list->currentItem()->text());
+        QCOMPARE(desktop::activeStyleName(), list->currentItem()->text());
         QCOMPARE(p.f.w().Panel3->text(),
                  QStringLiteral("Aktueller Style : ") + list->currentItem()->text());
         QCOMPARE(p.f.messages().messages().size(), 0);

@@ -1,0 +1,84 @@
+#include "desktop/Help.h"
+
+#include "desktop/HelpViewer.h"
+#include "desktop/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+
+namespace desktop {
+namespace {
+
+using helpfile::ChmFile;
+
+QPointer<HelpViewer>& theWindow()
+{
+    static QPointer<HelpViewer> window;
+    return window;
+}
+
+// The texts of the help's messages, all in one place.
+QString problemText(const ChmFile& file, int context, bool pageUnreadable)
+{
+    const QString path = QDir::toNativeSeparators(file.path());
+    switch (file.status()) {
+    case ChmFile::Status::Missing:
+        return QStringLiteral("Die Hilfe-Datei wurde nicht gefunden:\n%1").arg(path);
+    case ChmFile::Status::Unreadable:
+        return QStringLiteral("Die Hilfe-Datei konnte nicht geöffnet werden:\n%1\n\n"
+                              "Sie darf nicht gelesen werden.")
+            .arg(path);
+    case ChmFile::Status::NotChm:
+        return QStringLiteral("Die Hilfe-Datei konnte nicht geöffnet werden:\n%1\n\n"
+                              "Sie ist keine vollständige CHM-Hilfedatei.")
+            .arg(path);
+    case ChmFile::Status::Open:
+        break;
+    }
+    if (pageUnreadable)
+        return QStringLiteral("Die Hilfe-Datei konnte nicht gelesen werden:\n%1\n\n"
+                              "Sie ist beschädigt.")
+            .arg(path);
+    return QStringLiteral("Die Hilfe-Datei enthält weder ein Thema zur Hilfe-Kennung %1 "
+                          "noch eine Startseite:\n%2")
+        .arg(context)
+        .arg(path);
+}
+
+} // namespace
+
+void showHelp(const QString& chmPath, int context)
+{
+    auto file = std::make_unique<ChmFile>(chmPath);
+    if (!file->isOpen()) {
+        messages::showMessage(problemText(*file, context, false));
+        return;
+    }
+    const QString topic = file->topicForContext(static_cast<std::uint32_t>(context));
+    if (topic.isEmpty()) {
+        messages::showMessage(problemText(*file, context, false));
+        return;
+    }
+    if (!file->read(HelpViewer::urlForTopic(topic).path())) {
+        messages::showMessage(problemText(*file, context, true));
+        return;
+    }
+
+    QPointer<HelpViewer>& window = theWindow();
+    if (!window) {
+        window = new HelpViewer;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    }
+    window->showTopic(std::move(file), topic);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+HelpViewer* helpWindow()
+{
+    return theWindow();
+}
+
+} // namespace desktop
