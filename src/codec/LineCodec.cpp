@@ -54,8 +54,15 @@ std::size_t decodeInto(std::u16string_view encoded, const SymbolValues& values,
     const auto kernel = [&](const char16_t* in, std::size_t groups, char16_t* to) {
         return kernels.decodeGroups16(in, groups, values.table, to);
     };
-    return groups::decodeLine(
-        kernel, encoded.data(), encoded.size(), [&](char16_t c) { return values.of(c); }, out);
+    if (values.hasWide)
+        return groups::decodeLine(
+            kernel, encoded.data(), encoded.size(), [&](char16_t c) { return values.of(c); }, out);
+    // Without symbols above U+00FF, a character's value without a branch.
+    const auto latin1Only = [table = values.table](char16_t c) {
+        const int value = table[c & 0xFF];
+        return c <= 0xFF ? value : int(ForeignValue);
+    };
+    return groups::decodeLine(kernel, encoded.data(), encoded.size(), latin1Only, out);
 }
 
 std::u16string_view symbolPart(std::u16string_view alphabet)
