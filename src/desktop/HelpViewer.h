@@ -7,7 +7,7 @@
 
 namespace desktop {
 
-// The help window: shows the pages of a compiled help file. Pages, style sheets and pictures
+// The pages of a compiled help file, in the help window. Pages, style sheets and pictures
 // come out of the file; links between its pages stay inside it. Their addresses use the scheme
 // "chm", so "chm:/start.html" is the object "/start.html".
 class HelpViewer : public QTextBrowser

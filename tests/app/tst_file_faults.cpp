@@ -136,7 +136,7 @@ private slots:
     {
         // The help window's header cannot stand beside the globals (both name chmFile).
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("desktop::HelpViewer"))
+            if (window->inherits("desktop::HelpWindow"))
                 delete window;
         QVERIFY(!desktop::helpWindow());
         desktop::setStyle(QStringLiteral("Windows"));

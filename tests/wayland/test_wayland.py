@@ -1,5 +1,5 @@
-"""The program on the Wayland desktops users run: each test once under sway and once under mutter,
-from the keyboard alone, with the real clipboard."""
+"""The program on the Wayland desktops users run: each test once under sway, mutter and KWin, from
+the keyboard alone, with the real clipboard."""
 
 import os
 import sys
@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../x11"))
 from test_x11_round_trip import TEXT, encrypt  # noqa: E402
 
-from waylandsession import (SETTINGS, MutterSession, SwaySession,  # noqa: E402
+from waylandsession import (SETTINGS, KWinSession, MutterSession, SwaySession,  # noqa: E402
                             WaylandTestCase, wait_for)
 
 HINT = "x-kde-passwordManagerHint"
@@ -92,6 +92,10 @@ class ProgramOnWayland:
 
 class Sway(ProgramOnWayland, WaylandTestCase):
     Session = SwaySession
+
+
+class KWin(ProgramOnWayland, WaylandTestCase):
+    Session = KWinSession
 
 
 class Mutter(ProgramOnWayland, WaylandTestCase):

@@ -24,8 +24,9 @@ public:
 
     // Adds every style name the list does not hold yet, at its sorted place.
     void addStyleNames(const QStringList& names);
-    // Fills the list with every style and shows the window beside the main window, centred on the
-    // screen when it was hidden, in front when it was shown.
+    // Fills the list with every style, makes the style in force its current item, and shows the
+    // window beside the main window, centred on the screen when it was hidden, in front when it
+    // was shown.
     void open();
 
     void ListBox1Click(QObject* Sender);
@@ -45,6 +46,7 @@ protected:
 
 private:
     void alignBands();
+    void focusStyleInForce();
     void listSelectionChanged();
 
     // The list's click comes from the mouse on release, and from the keyboard as it moves the

@@ -263,6 +263,62 @@ private slots:
         QCOMPARE(p.f.messages().messages().size(), 0);
     }
 
+    // The list opens at the style in force: the keyboard starts there and a screen reader names
+    // it, and nothing is selected by the opening itself (a selection would choose and save the
+    // style again). The style file may name it in other letters.
+    void theListOpensAtTheStyleInForce_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("no style file") << QByteArray() << "Lavender Classico"
+                                       << "Light";
+        QTest::newRow("saved style") << QByteArray("Sapphire Kamri") << "Sapphire Kamri"
+                                     << "Silver";
+        QTest::newRow("saved in lower case") << QByteArray("carbon") << "Carbon"
+                                             << "Cyan Dusk";
+    }
+    void theListOpensAtTheStyleInForce()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, current);
+        QFETCH(QString, below);
+        Program p;
+        if (!file.isNull())
+            testing::writeFile(p.path("Styledat.txt"), file);
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        QVERIFY(QTest::qWaitForWindowActive(p.settings.get()));
+        QListWidget* list = p.settings->ListBox1;
+        QCOMPARE(list->currentItem()->text(), current);
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->currentItem()->text(), current);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(testing::readFile(p.path("Styledat.txt")), file);
+
+        // The keyboard goes on from there.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(desktop::activeStyleName(), below);
+        QCOMPARE(testing::readFile(p.path("Styledat.txt")), below.toLatin1());
+    }
+
+    // Reopened, the list shows the selection the user left, and the style it chose is current.
+    void reopenedTheListKeepsTheUsersSelection()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.choose(QStringLiteral("Luna"));
+        p.settings->close();
+        p.f.click(p.f.w().SpeedButton1);
+        QListWidget* list = p.settings->ListBox1;
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().front()->text(), QStringLiteral("Luna"));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Luna"));
+    }
+
     // Enter presses a focused button as Space does.
     void enterPressesTheFocusedButton()
     {
