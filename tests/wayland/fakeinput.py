@@ -99,7 +99,8 @@ class FakeInput:
             if obj == callback and opcode == CALLBACK_DONE:
                 return
             if obj == WL_DISPLAY and opcode == DISPLAY_ERROR:
-                raise RuntimeError(f"Wayland error: {payload[12:].split(b'\0')[0].decode()}")
+                message = payload[12:].split(b"\0")[0].decode()
+                raise RuntimeError(f"Wayland error: {message}")
             handle(obj, opcode, payload)
 
     @staticmethod

@@ -47,9 +47,11 @@ class Window:
     """A window as the compositor shows it: its client area on the screen, and whether it has the
     keyboard focus."""
 
-    def __init__(self, ident, left, top, width, height, focused):
+    def __init__(self, ident, left, top, width, height, focused, outer=None):
         self.id, self.left, self.top, self.width, self.height = ident, left, top, width, height
         self.focused = focused
+        # With the frame the compositor draws around it: left, top, width, height.
+        self.outer = outer or (left, top, width, height)
 
     def centre(self):
         return (self.left + self.width / 2, self.top + self.height / 2)
@@ -168,7 +170,8 @@ class SwaySession(Session):
             if node.get("pid") == pid and re.fullmatch(title, node.get("name") or ""):
                 rect, inner = node["rect"], node["window_rect"]
                 found.append(Window(node["id"], rect["x"] + inner["x"], rect["y"] + inner["y"],
-                                    inner["width"], inner["height"], node.get("focused", False)))
+                                    inner["width"], inner["height"], node.get("focused", False),
+                                    (rect["x"], rect["y"], rect["width"], rect["height"])))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child)
 
@@ -193,6 +196,13 @@ class SwaySession(Session):
 
     def type(self, text):
         self.run("wtype", "-d", "20", text)
+        self.settle()
+
+    def click(self, x, y):
+        """A click of the seat's pointer at a place of the screen."""
+        self.run("swaymsg", "seat", "-", "cursor", "set", str(round(x)), str(round(y)))
+        self.run("swaymsg", "seat", "-", "cursor", "press", "button1")
+        self.run("swaymsg", "seat", "-", "cursor", "release", "button1")
         self.settle()
 
     # -- clipboard ------------------------------------------------------------------------------
@@ -321,18 +331,12 @@ class KWinSession(Session):
 
     # -- windows --------------------------------------------------------------------------------
 
-    def windows(self, title, pid):
-        """Asks KWin through a script (loaded and run over D-Bus) for its windows; the script
-        prints them, marked, into KWin's log."""
-        marker = f"chiffrolan-fenster-{next(self.queries)}"
+    def run_script(self, body):
+        """Runs a KWin script (loaded and started over D-Bus) and returns what it prints with
+        print(): KWin writes that, marked, into its log."""
+        marker = f"chiffrolan-skript-{next(self.queries)}"
         with open(self.script, "w") as file:
-            file.write("const found = [];\n"
-                       "for (const w of workspace.clientList()) {\n"
-                       "    const g = w.frameGeometry;\n"
-                       "    found.push({caption: w.caption, pid: w.pid, active: w.active,\n"
-                       "                rect: [g.x, g.y, g.width, g.height]});\n"
-                       "}\n"
-                       f"print('{marker} ' + JSON.stringify(found));\n")
+            file.write(body.replace("print(", f"print('{marker} ' + "))
         import dbus  # python3-dbus
         bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         try:
@@ -345,12 +349,27 @@ class KWinSession(Session):
             scripting.unloadScript(self.script)
         finally:
             bus.close()
+        return line.split(marker, 1)[1].strip()
+
+    def windows(self, title, pid):
+        printed = self.run_script(
+            "const found = [];\n"
+            "for (const w of workspace.clientList()) {\n"
+            "    const g = w.frameGeometry;\n"
+            "    found.push({caption: w.caption, pid: w.pid, active: w.active,\n"
+            "                rect: [g.x, g.y, g.width, g.height]});\n"
+            "}\n"
+            "print(JSON.stringify(found));\n")
         found = []
-        for window in json.loads(line.split(marker, 1)[1]):
+        for window in json.loads(printed):
             if window["pid"] == pid and re.fullmatch(title, window["caption"]):
                 left, top, width, height = (round(v) for v in window["rect"])
                 found.append(Window(len(found), left, top, width, height, window["active"]))
         return found
+
+    def maximise_active(self):
+        """Maximises the active window, as its title bar's button does."""
+        self.run_script("workspace.activeClient.setMaximize(true, true);\nprint('ok');\n")
 
     # -- input ----------------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@ SETTINGS = "Einstellungen"
 DESIGN_HEIGHT = 579
 TOP_ROW_Y = 70  # the middle of the top row, from the client area's top
 BOTTOM_ROW_FROM_BOTTOM = 41  # the middle of the bottom row, from the client area's bottom
+ASSUMED_FRAME_HEIGHT = 36  # what the program assumes where the window manager reports no frame
 
 
 class Cell:
@@ -32,27 +33,34 @@ class Cell:
         self.window = self.program.window
 
     def logical_size(self):
+        """The client area in the window's own pixels (the platform rounds them to the screen's,
+        so they may be a fraction off)."""
         _, _, width, height = self.display.geometry(self.window)
-        return round(width / self.scale), round(height / self.scale)
+        return width / self.scale, height / self.scale
 
     def click(self, x, y):
         self.program.click(round(x * self.scale), round(y * self.scale))
 
     def middle(self):
-        return self.logical_size()[0] // 2
+        return round(self.logical_size()[0]) // 2
 
-    # Left edges around the window's middle, as the layout puts the buttons; each button's middle.
-    def click_new(self):
-        self.click(self.middle() - 165 + 50, TOP_ROW_Y)
+    # Left edges around the middle of the width that the last layout step set, as it puts the
+    # buttons; each button's middle. (A size the user or the desktop gives the window moves no
+    # control until the next step.)
+    def click_new(self, middle=None):
+        self.click((middle or self.middle()) - 165 + 50, TOP_ROW_Y)
 
-    def click_mode_encrypt(self):
-        self.click(self.middle() - 60 + 50, TOP_ROW_Y)
+    def click_mode_encrypt(self, middle=None):
+        self.click((middle or self.middle()) - 60 + 50, TOP_ROW_Y)
 
-    def click_mode_decrypt(self):
-        self.click(self.middle() + 45 + 50, TOP_ROW_Y)
+    def click_mode_decrypt(self, middle=None):
+        self.click((middle or self.middle()) + 45 + 50, TOP_ROW_Y)
 
     def click_help(self):
-        self.click(self.middle() + 35 + 35, self.logical_size()[1] - BOTTOM_ROW_FROM_BOTTOM)
+        self.click(self.middle() + 35 + 35, round(self.logical_size()[1]) - BOTTOM_ROW_FROM_BOTTOM)
+
+    def click_copy_text(self):
+        self.click(self.middle() + 110 + 35, round(self.logical_size()[1]) - BOTTOM_ROW_FROM_BOTTOM)
 
     def maximised(self):
         state = self.display.run("xprop", "-id", str(self.window), "_NET_WM_STATE")
@@ -72,11 +80,10 @@ class EveryScreen(unittest.TestCase):
         it fits, else what the screen leaves beside the frame."""
         frame_width = self.display_frame_width(cell)
         room = cell.display.size[0] / cell.scale - frame_width
-        expected = width if width <= room else None
+        expected = width if width <= room else room
         try:
-            wait_for(lambda: (cell.logical_size()[0] == expected if expected
-                              else abs(cell.logical_size()[0] - room) <= 2),
-                     10, f"the window {width} wide")
+            wait_for(lambda: abs(cell.logical_size()[0] - expected) <= 2, 10,
+                     f"the window {width} wide")
         except Timeout:
             self.fail(f"{cell.logical_size()[0]} wide, {width} wanted, {room:.1f} room")
 
@@ -90,14 +97,15 @@ class EveryScreen(unittest.TestCase):
         try:
             self.assertOnScreen(display, cell.window, "start")
             width, height = cell.logical_size()
-            self.assertEqual(width, 410)
+            self.assertAlmostEqual(width, 410, delta=1)
             # As high as designed, or as high as the screen leaves (with a few pixels' slack for the
-            # rounding of the frame's sides).
+            # rounding of the frame's sides). A window manager that reports no frame leaves the
+            # program to assume one: a title bar and borders, 36 pixels.
             _, _, _, outer = display.frame(cell.window)
             frame_height = outer / scale - height
-            room = display.size[1] / scale - frame_height
-            self.assertTrue(height == DESIGN_HEIGHT or room - 3 <= height < DESIGN_HEIGHT,
-                            f"{height} high, {room:.1f} room")
+            room = display.size[1] / scale - (frame_height or ASSUMED_FRAME_HEIGHT)
+            self.assertTrue(abs(height - DESIGN_HEIGHT) <= 1 or room - 3 <= height < DESIGN_HEIGHT,
+                            f"{height:.1f} high, {room:.1f} room")
             self.assertEqual(display.query("xdotool", "getactivewindow").stdout.strip(),
                              str(cell.window).encode())
 
@@ -118,21 +126,32 @@ class EveryScreen(unittest.TestCase):
             wait_for(lambda: not display.windows(HELP), what="the help window closed")
 
             # Maximised by the user, the window stays so through the mode changes.
+            wide_middle = cell.middle()
             display.run("wmctrl", "-i", "-r", str(cell.window), "-b",
                         "add,maximized_vert,maximized_horz")
             wait_for(cell.maximised, what="the window maximised")
+            wait_for(lambda: display.frame(cell.window)[2] >= display.size[0] - 2,
+                     what="the window at the screen's width")
             display.activate(cell.window)
+            display.settle(1.0)  # the program lays its controls out for the new size
             size = display.geometry(cell.window)[2:]
-            for step in (cell.click_new, cell.click_mode_encrypt, cell.click_new,
-                         cell.click_mode_decrypt):
-                step()
+            cell.click_new(wide_middle)
+            cell.click_mode_encrypt(wide_middle)  # lays the controls out for the maximised width
+            cell.click_new()
+            cell.click_mode_decrypt()
             time.sleep(0.5)
             self.assertTrue(cell.maximised(), "no longer maximised")
             self.assertEqual(display.geometry(cell.window)[2:], size)
             self.assertOnScreen(display, cell.window, "maximised")
-            # The mode buttons were found at the maximised window's middle: the layout followed.
-            cell.click_help()
-            wait_for(lambda: display.windows(HELP), what="the help window of the maximised one")
+            # The buttons stand around the maximised window's middle: the mode "Entschlüsseln"
+            # left the focus in the text view, and the bottom row's "Text kopieren" copies it.
+            display.type("Mitte")
+            cell.click_copy_text()
+            wait_for(lambda: display.clipboard() == "Mitte", what="the copied text")
+        except BaseException:
+            display.screenshot(os.path.join(os.environ.get("CHIFFROLAN_BUILD", "."),
+                                            f"x11-placement-{window_manager}-{scale}.png"))
+            raise
         finally:
             cell.program.close()
 
