@@ -12,8 +12,8 @@ packages=(
     python3 xvfb xdotool xclip x11-xkb-utils x11-utils openbox wmctrl
     libwayland-dev qt6-wayland
     sway wtype wl-clipboard mutter xwayland dbus python3-dbus
+    acl strace
     kwin-wayland kwin-x11
-    at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

@@ -12,6 +12,8 @@ import json
 import pathlib
 import sys
 
+from contrast import channels, contrast, luminance
+
 HERE = pathlib.Path(__file__).resolve().parent
 
 # name: (window, window text, base, text, button, button text, highlight, accent, shape)
@@ -49,31 +51,14 @@ SHAPES = {
 }
 
 
-def rgb(hexColour):
-    return tuple(int(hexColour[i:i + 2], 16) for i in (1, 3, 5))
-
-
 def hexOf(colour):
     return "#%02x%02x%02x" % tuple(max(0, min(255, round(c))) for c in colour)
 
 
 def mix(a, b, t):
     """Mixes hex colour a towards hex colour b by t (0 = a, 1 = b)."""
-    ca, cb = rgb(a), rgb(b)
+    ca, cb = channels(a), channels(b)
     return hexOf(tuple(x + (y - x) * t for x, y in zip(ca, cb)))
-
-
-def luminance(hexColour):
-    def channel(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(c) for c in rgb(hexColour))
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 def isDark(hexColour):

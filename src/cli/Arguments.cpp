@@ -10,9 +10,6 @@
 namespace cli {
 namespace {
 
-using texts::displayInput;
-using texts::displayName;
-
 enum OptionCode {
     Operand = 1, // what getopt_long returns for an argument that is no option, in order
     Output = 'o',
@@ -51,10 +48,9 @@ QString refusedLongOption(const std::string& arg)
     for (const option* o = LongOptions; o->name; ++o) {
         const std::string full = std::string("--") + o->name;
         if (full.rfind(name, 0) == 0)
-            matches << texts::quoted(displayName(full));
+            matches << texts::quotedName(full);
     }
-    return matches.size() > 1 ? texts::ambiguousOption(displayName(name), matches)
-                              : texts::unknownOption(displayName(arg));
+    return matches.size() > 1 ? texts::ambiguousOption(name, matches) : texts::unknownOption(arg);
 }
 
 std::optional<int> descriptorNumber(const std::string& text)
@@ -104,7 +100,7 @@ Request parseArguments(int argc, const char* const* argv)
             if (value.empty()) {
                 const std::string name =
                     index >= 0 ? std::string("--") + LongOptions[index].name : "-o";
-                return UsageError{texts::optionNeedsFile(displayName(name))};
+                return UsageError{texts::optionNeedsFile(name)};
             }
             if (code == Output)
                 request.output = value == "-" ? std::string() : value;
@@ -119,13 +115,13 @@ Request parseArguments(int argc, const char* const* argv)
             if (const auto number = descriptorNumber(value))
                 request.password = {PasswordSource::Kind::Descriptor, {}, *number};
             else
-                return UsageError{texts::notADescriptor(displayName(value))};
+                return UsageError{texts::notADescriptor(value)};
             break;
         case ':': // a value missing at the end
             if (optopt == PasswordDescriptor)
                 return UsageError{texts::notADescriptor({})};
             return UsageError{texts::optionNeedsFile(
-                displayName(typed.rfind("--", 0) == 0 ? typed : std::string{'-', char(optopt)}))};
+                typed.rfind("--", 0) == 0 ? typed : std::string{'-', char(optopt)})};
         default: // '?'
             // optopt: 0 for a long option that is unknown or not unique, the option for a value
             // given to one that takes none, the character for an unknown short option.
@@ -134,13 +130,12 @@ Request parseArguments(int argc, const char* const* argv)
                                                                  : refusedLongOption(typed)};
             for (const option* o = LongOptions; o->name; ++o) {
                 if (o->val == optopt && o->has_arg == no_argument)
-                    return UsageError{
-                        texts::optionTakesNoValue(displayName(std::string("--") + o->name))};
+                    return UsageError{texts::optionTakesNoValue(std::string("--") + o->name)};
             }
             const std::string shortOption{'-', char(optopt)};
             if (isPasswordOnCommandLine(shortOption))
                 return UsageError{texts::PasswordNeverOnCommandLine};
-            return UsageError{texts::unknownOption(displayName(shortOption))};
+            return UsageError{texts::unknownOption(shortOption)};
         }
     }
     // What stands after "--".
@@ -155,9 +150,9 @@ Request parseArguments(int argc, const char* const* argv)
     else if (command == "entschluesseln" || command == "entschlüsseln")
         request.command = Command::Decrypt;
     else
-        return UsageError{texts::unknownCommand(displayName(command))};
+        return UsageError{texts::unknownCommand(command)};
     if (operands.size() > 2)
-        return UsageError{texts::twoInputs(displayInput(operands[1]), displayInput(operands[2]))};
+        return UsageError{texts::twoInputs(operands[1], operands[2])};
     if (operands.size() == 2) {
         if (operands[1].empty())
             return UsageError{texts::EmptyFileName};

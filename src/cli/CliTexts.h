@@ -2,11 +2,10 @@
 
 #include "facts/BuildFacts.h"
 #include "storage/AlphabetTexts.h"
+#include "storage/FileErrorTexts.h"
 
 #include <QString>
 #include <QStringList>
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 // Every text the command shows, in one place. Messages go to standard error, each line begun by
@@ -15,59 +14,60 @@ namespace cli::texts {
 
 inline const QString Name = QString::fromLatin1(facts::CliProgram);
 
-// A file name or argument as the user typed it, for a message.
-inline QString displayName(const std::string& bytes)
+// A file name or argument as the user typed it, quoted for a message as every file name is
+// (storage::texts::quotedName); a fixed text in the same quotes.
+inline QString quotedName(const std::string& bytes)
 {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return storage::texts::quotedName(bytes);
+}
+inline QString quotedInput(const std::string& path)
+{
+    return quotedName(path.empty() ? std::string("-") : path);
 }
 inline QString quoted(const QString& text)
 {
     return QStringLiteral("„%1“").arg(text);
 }
-inline QString displayInput(const std::string& path)
-{
-    return path.empty() ? QStringLiteral("-") : displayName(path);
-}
 
 // Wrong use.
 inline const QString NoCommand =
     QStringLiteral("Bitte geben Sie einen Befehl an: zerkrypten oder entschluesseln.");
-inline QString unknownCommand(const QString& command)
+inline QString unknownCommand(const std::string& command)
 {
     return QStringLiteral("Unbekannter Befehl %1; die Befehle heißen zerkrypten und "
                           "entschluesseln.")
-        .arg(quoted(command));
+        .arg(quotedName(command));
 }
-inline QString unknownOption(const QString& option)
+inline QString unknownOption(const std::string& option)
 {
-    return QStringLiteral("Unbekannte Option %1.").arg(quoted(option));
+    return QStringLiteral("Unbekannte Option %1.").arg(quotedName(option));
 }
-inline QString optionNeedsFile(const QString& option)
+inline QString optionNeedsFile(const std::string& option)
 {
-    return QStringLiteral("Die Option %1 braucht einen Dateinamen.").arg(quoted(option));
+    return QStringLiteral("Die Option %1 braucht einen Dateinamen.").arg(quotedName(option));
 }
-inline QString optionTakesNoValue(const QString& option)
+inline QString optionTakesNoValue(const std::string& option)
 {
-    return QStringLiteral("Die Option %1 nimmt keinen Wert an.").arg(quoted(option));
+    return QStringLiteral("Die Option %1 nimmt keinen Wert an.").arg(quotedName(option));
 }
-inline QString ambiguousOption(const QString& option, const QStringList& candidates)
+inline QString ambiguousOption(const std::string& option, const QStringList& candidates)
 {
     return QStringLiteral("Die Option %1 ist mehrdeutig; gemeint sein kann %2.")
-        .arg(quoted(option), candidates.join(QStringLiteral(" oder ")));
+        .arg(quotedName(option), candidates.join(QStringLiteral(" oder ")));
 }
-inline QString notADescriptor(const QString& value)
+inline QString notADescriptor(const std::string& value)
 {
     return QStringLiteral("Die Option „--passwort-fd“ braucht die Nummer eines offenen "
                           "Dateideskriptors%1.")
-        .arg(value.isEmpty() ? QString() : QStringLiteral(", nicht %1").arg(quoted(value)));
+        .arg(value.empty() ? QString() : QStringLiteral(", nicht %1").arg(quotedName(value)));
 }
 inline const QString BothFromStandardInput =
     QStringLiteral("Passwort und Text können nicht beide von der Standardeingabe kommen: bitte "
                    "nennen Sie die Textdatei, oder geben Sie das Passwort auf anderem Weg an.");
-inline QString twoInputs(const QString& first, const QString& second)
+inline QString twoInputs(const std::string& first, const std::string& second)
 {
     return QStringLiteral("Nur eine Eingabedatei ist möglich, nicht %1 und %2.")
-        .arg(quoted(first), quoted(second));
+        .arg(quotedInput(first), quotedInput(second));
 }
 inline const QString EmptyFileName = QStringLiteral("Ein leerer Dateiname ist keine Datei.");
 inline const QString PasswordNeverOnCommandLine = QStringLiteral(
@@ -125,24 +125,25 @@ inline const QString Help = QStringLiteral(
     "Das Zerkrypten verbirgt einen Text vor einem flüchtigen Blick; es ist kein\n"
     "kryptografischer Schutz.\n");
 
-// Files.
+// The files, as the messages of file errors name them (storage::texts::fileError words what
+// happened).
 inline QString inputFile(const std::string& path)
 {
     return path.empty() ? QStringLiteral("Standardeingabe")
-                        : QStringLiteral("Eingabedatei %1").arg(quoted(displayName(path)));
+                        : QStringLiteral("Eingabedatei %1").arg(quotedName(path));
 }
 inline QString outputFile(const std::string& path)
 {
     return path.empty() ? QStringLiteral("Standardausgabe")
-                        : QStringLiteral("Ausgabedatei %1").arg(quoted(displayName(path)));
+                        : QStringLiteral("Ausgabedatei %1").arg(quotedName(path));
 }
 inline QString passwordFile(const std::string& path)
 {
-    return QStringLiteral("Passwort-Datei %1").arg(quoted(displayName(path)));
+    return QStringLiteral("Passwort-Datei %1").arg(quotedName(path));
 }
 inline QString alphabetFile(const std::string& path)
 {
-    return QStringLiteral("Alphabet-Datei %1").arg(quoted(displayName(path)));
+    return QStringLiteral("Alphabet-Datei %1").arg(quotedName(path));
 }
 inline QString passwordDescriptor(int descriptor)
 {
@@ -153,81 +154,29 @@ inline const QString Terminal = QStringLiteral("Terminal");
 inline const QString OutOfMemory = QStringLiteral("Nicht genügend Arbeitsspeicher.");
 inline QString blanksFile(const std::string& folder)
 {
-    return QStringLiteral("Zwischendatei für Leerzeichen in %1").arg(quoted(displayName(folder)));
+    return QStringLiteral("Zwischendatei für Leerzeichen in %1").arg(quotedName(folder));
 }
-
-// What a failed system call on a file means, in words.
-inline QString systemError(int errnoValue)
+inline QString spoolFile(const std::string& folder)
 {
-    switch (errnoValue) {
-    case ENOENT:
-        return QStringLiteral("Datei oder Ordner nicht gefunden");
-    case EACCES:
-        return QStringLiteral("Keine Berechtigung");
-    case EPERM:
-        return QStringLiteral("Nicht erlaubt");
-    case EISDIR:
-        return QStringLiteral("Ist ein Ordner");
-    case ENOTDIR:
-        return QStringLiteral("Ein Teil des Pfades ist kein Ordner");
-    case ENOSPC:
-        return QStringLiteral("Kein Speicherplatz mehr auf dem Gerät");
-    case EDQUOT:
-        return QStringLiteral("Das Speicherkontingent (Quota) ist erschöpft");
-    case EROFS:
-        return QStringLiteral("Das Dateisystem ist nur lesbar eingehängt");
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Name ist zu lang");
-    case ELOOP:
-        return QStringLiteral("Zu viele symbolische Links hintereinander (eine Schleife?)");
-    case EMLINK:
-        return QStringLiteral("Zu viele Links");
-    case EIO:
-        return QStringLiteral("Ein-/Ausgabefehler");
-    case EFBIG:
-        return QStringLiteral("Die Datei wird zu groß");
-    case EPIPE:
-        return QStringLiteral("Der Leser hat die Pipe geschlossen");
-    case EBADF:
-        return QStringLiteral("Nicht geöffnet");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("Zu viele offene Dateien");
-    case ENOMEM:
-        return QStringLiteral("Nicht genügend Arbeitsspeicher");
-    case ETXTBSY:
-        return QStringLiteral("Die Datei ist ein laufendes Programm");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("Kein solches Gerät");
-    case ECONNREFUSED:
-        return QStringLiteral("Niemand nimmt am Socket Verbindungen an");
-    case EBUSY:
-        return QStringLiteral("Das Gerät ist belegt");
-    }
-    const char* name = strerrorname_np(errnoValue);
-    return QStringLiteral("Systemfehler %1")
-        .arg(name ? QString::fromLatin1(name) : QString::number(errnoValue));
+    return QStringLiteral("Zwischendatei für die Ausgabe in %1").arg(quotedName(folder));
 }
-inline QString fileError(const QString& what, int errnoValue)
-{
-    return QStringLiteral("%1: %2").arg(what, systemError(errnoValue));
-}
-inline QString outputFolderMissing(const std::string& path)
-{
-    return QStringLiteral("%1: Der Ordner dafür fehlt").arg(outputFile(path));
-}
+// Refused like wrong use: the output would take the place of what is read.
 inline QString inputIsOutput(const std::string& input)
 {
     return QStringLiteral("%1: Eingabedatei ist Ausgabedatei")
-        .arg(input.empty() ? QStringLiteral("Standardeingabe") : quoted(displayName(input)));
+        .arg(input.empty() ? QStringLiteral("Standardeingabe") : quotedName(input));
+}
+// `source`: the password file's quoted name, or its descriptor.
+inline QString passwordIsOutput(const QString& source)
+{
+    return QStringLiteral("%1: Passwort-Datei ist Ausgabedatei").arg(source);
 }
 
 // The text.
 inline QString place(const std::string& input, quint64 line, quint64 column)
 {
     return QStringLiteral("%1, Zeile %2, Spalte %3")
-        .arg(input.empty() ? QStringLiteral("Standardeingabe") : quoted(displayName(input)))
+        .arg(input.empty() ? QStringLiteral("Standardeingabe") : quotedName(input))
         .arg(line)
         .arg(column);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliTexts.h"
+#include "storage/FileErrorTexts.h"
 
 #include <QString>
 
@@ -23,7 +24,7 @@ struct Failure
 // A failed system call on a file: which file, and what happened, in words.
 inline Failure fileFailure(const QString& what, int errnoValue)
 {
-    return {FileProblem, texts::fileError(what, errnoValue)};
+    return {FileProblem, storage::texts::fileError(what, errnoValue)};
 }
 
 } // namespace cli

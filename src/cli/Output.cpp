@@ -6,9 +6,7 @@
 #include "cli/Streams.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -17,30 +15,6 @@
 
 namespace cli {
 namespace {
-
-constexpr char TemporarySuffix[] = ".XXXXXX";
-
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// "." + the name + ".XXXXXX", the name cut (at a whole UTF-8 character) so that the whole fits
-// every name the folder takes.
-std::string temporaryPattern(const std::string& folder, const std::string& name)
-{
-    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (longest <= 0)
-        longest = NAME_MAX;
-    const std::size_t room = std::size_t(longest) - 1 - (sizeof TemporarySuffix - 1);
-    std::size_t kept = std::min(name.size(), room);
-    while (kept > 0 && kept < name.size() &&
-           (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
-        --kept;
-    return folder + "/." + name.substr(0, kept) + TemporarySuffix;
-}
 
 // A stream socket's reader, connected; -1 with errno set when that fails.
 int connectTo(const std::string& path)
@@ -73,7 +47,7 @@ Output::Output(const std::string& path) : m_path(path)
     m_target = findOutputTarget(path);
     m_fd = -1;
     if (m_target.kind == OutputTarget::Kind::Replace)
-        makeTemporaryFile();
+        openReplacement();
     else if (m_target.type != S_IFIFO)
         openDirectly();
 }
@@ -91,33 +65,46 @@ Output::~Output()
         ::close(m_fd);
 }
 
-void Output::makeTemporaryFile()
+bool Output::takesThePlaceOf(const struct stat& file) const
 {
-    std::string pattern = temporaryPattern(folderOf(m_target.path), nameOf(m_target.path));
+    if (isStandardOutput())
+        return false;
+    struct stat target
     {
+    };
+    if (m_target.kind == OutputTarget::Kind::Replace) {
+        if (!m_target.old)
+            return false;
+        target = *m_target.old;
+    } else if (::stat(m_target.path.c_str(), &target) != 0) {
+        return false;
+    }
+    return target.st_dev == file.st_dev && target.st_ino == file.st_ino;
+}
+
+void Output::openReplacement()
+{
+    // Found out before any work: how the file can be replaced, or why it cannot be written.
+    m_replacement = std::make_unique<storage::FileReplacement>(
+        m_target.path, storage::FileReplacement::Options{
+                           .existingAccess = O_WRONLY,
+                           .otherwise = storage::FileReplacement::Otherwise::WriteInPlace});
+    int error = 0;
+    {
+        // A temporary name (only where the file system has no unnamed files) is known to the
+        // signal handlers before a signal can end the command.
         const cleanup::SignalsHeld held;
-        m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (m_fd < 0) {
-            if (errno == ENOENT)
-                throw Failure{FileProblem, texts::outputFolderMissing(m_path)};
-            fail(errno);
-        }
-        m_temporary = pattern;
-        cleanup::setTemporaryFile(m_temporary.c_str());
+        error = m_replacement->open();
+        if (error == 0 && !(m_temporary = m_replacement->temporaryPath()).empty())
+            cleanup::setTemporaryFile(m_temporary.c_str());
     }
-    // The new file takes the old one's place as it was: its owner and group where the user may
-    // give them (root may; others may choose among their own groups), then its permissions, since
-    // a change of owner clears the set-user-ID bit. A new file gets those of any new file.
-    mode_t mode = 0666 & ~currentUmask();
-    if (m_target.old) {
-        if (::fchown(m_fd, m_target.old->st_uid, m_target.old->st_gid) != 0 &&
-            ::fchown(m_fd, uid_t(-1), m_target.old->st_gid) != 0) {
-            // The user's own owner and group stay; the old file's were not theirs to give.
-        }
-        mode = m_target.old->st_mode & 07777;
+    if (error == ENOENT) {
+        m_replacement.reset();
+        throw Failure{FileProblem, storage::texts::fileError(texts::outputFile(m_path),
+                                                             storage::texts::FolderMissing)};
     }
-    if (::fchmod(m_fd, mode) != 0)
-        fail(errno);
+    if (error != 0)
+        fail(error);
 }
 
 void Output::openDirectly()
@@ -133,23 +120,33 @@ void Output::openDirectly()
 
 void Output::discard()
 {
-    if (m_temporary.empty())
+    if (!m_replacement)
         return;
-    ::close(m_fd);
-    ::unlink(m_temporary.c_str());
-    cleanup::setTemporaryFile(nullptr);
+    const cleanup::SignalsHeld held;
+    m_replacement->abandon();
+    m_replacement.reset();
+    if (!m_temporary.empty())
+        cleanup::setTemporaryFile(nullptr);
     m_temporary.clear();
-    m_fd = -1;
 }
 
 void Output::fail(int errnoValue)
 {
+    // A failure while the result waits for an in-place write is one of the folder it waits in.
+    const std::string spoolFolder = m_replacement ? m_replacement->spoolFolder() : std::string();
     discard();
+    if (!spoolFolder.empty())
+        throw fileFailure(texts::spoolFile(spoolFolder), errnoValue);
     throw fileFailure(texts::outputFile(m_path), errnoValue);
 }
 
 void Output::write(const char* data, std::size_t size)
 {
+    if (m_replacement) {
+        if (const int error = m_replacement->write(data, size))
+            fail(error);
+        return;
+    }
     if (m_fd < 0)
         openDirectly();
     const int error = streams::writeAll(m_fd, data, size);
@@ -174,20 +171,19 @@ void Output::commit()
             fail(errno);
         return;
     }
-    if (::fsync(m_fd) != 0)
-        fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 || ::rename(m_temporary.c_str(), m_target.path.c_str()) != 0)
-        fail(errno);
-    cleanup::setTemporaryFile(nullptr);
-    m_temporary.clear();
-    // The new name lasts once the folder is on the disk as well.
-    const int folder = ::open(folderOf(m_target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    int error = 0;
+    {
+        // No signal between the new file's naming and its rename, nor while it is written in
+        // place: the old file or the new one, never a part.
+        const cleanup::SignalsHeld held;
+        error = m_replacement->commit();
+        if (!m_temporary.empty())
+            cleanup::setTemporaryFile(nullptr);
+        m_temporary.clear();
     }
+    if (error != 0)
+        fail(error);
+    m_replacement.reset();
 }
 
 } // namespace cli

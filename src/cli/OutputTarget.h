@@ -10,9 +10,8 @@ namespace cli {
 struct OutputTarget
 {
     enum class Kind {
-        // A regular file, or nothing yet: the result goes to a temporary file beside it, which
-        // replaces it at the end. Through symbolic links, the file they lead to is replaced, and
-        // the links stay.
+        // A regular file, or nothing yet: the file is replaced (storage::FileReplacement).
+        // Through symbolic links, the file they lead to is replaced, and the links stay.
         Replace,
         // A device, a FIFO or a socket: there is nothing to replace, the result is written into it.
         Direct,
@@ -23,12 +22,8 @@ struct OutputTarget
     mode_t type = 0;                // Direct: S_IFCHR, S_IFBLK, S_IFIFO, S_IFSOCK or S_IFREG
 };
 
-// Throws Failure: a folder in the name's place, a loop of links, a file the user may not write,
-// and the like.
+// Throws Failure: a folder's name, a folder in the name's place, a loop of links, a device the
+// user may not write, and the like.
 OutputTarget findOutputTarget(const std::string& path);
-
-// The folder of a path as given ("." for none) and the name within it.
-std::string folderOf(const std::string& path);
-std::string nameOf(const std::string& path);
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include "cli/Failure.h"
 #include "cli/Streams.h"
 #include "codec/TextRuns.h"
+#include "storage/FileErrorTexts.h"
 
 #include <QStringDecoder>
 #include <cerrno>
@@ -111,6 +112,32 @@ std::string askOnTerminal(bool twice)
 
 } // namespace
 
+std::optional<struct stat> passwordFileStatus(const PasswordSource& source)
+{
+    struct stat status
+    {
+    };
+    switch (source.kind) {
+    case PasswordSource::Kind::Terminal:
+        return std::nullopt;
+    case PasswordSource::Kind::File:
+        if (::stat(source.file.c_str(), &status) != 0)
+            return std::nullopt;
+        break;
+    case PasswordSource::Kind::Descriptor:
+        if (::fstat(source.descriptor, &status) != 0)
+            return std::nullopt;
+        break;
+    }
+    return S_ISREG(status.st_mode) ? std::optional(status) : std::nullopt;
+}
+
+QString passwordSourceName(const PasswordSource& source)
+{
+    return source.kind == PasswordSource::Kind::File ? texts::quotedName(source.file)
+                                                     : texts::passwordDescriptor(source.descriptor);
+}
+
 std::u16string readPassword(Command command, const PasswordSource& source)
 {
     std::string bytes;
@@ -125,10 +152,18 @@ std::u16string readPassword(Command command, const PasswordSource& source)
         bytes = firstLineOfFile(source.file);
         ofSource = texts::ofPasswordFile(source.file);
         break;
-    case PasswordSource::Kind::Descriptor:
+    case PasswordSource::Kind::Descriptor: {
+        // A descriptor open only for writing would say "not open" at the read; it is open, but
+        // not for reading.
+        const int flags = ::fcntl(source.descriptor, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_WRONLY)
+            throw Failure{FileProblem,
+                          storage::texts::fileError(texts::passwordDescriptor(source.descriptor),
+                                                    storage::texts::NotOpenForReading)};
         bytes = firstLine(source.descriptor, texts::passwordDescriptor(source.descriptor));
         ofSource = texts::ofPasswordDescriptor(source.descriptor);
         break;
+    }
     }
     if (bytes.empty())
         throw Failure{Refused, texts::emptyPasswordLine(ofSource)};

@@ -73,6 +73,10 @@ void run(const RunRequest& request)
     // Appending the result to the text being read would never end.
     if (output.isStandardOutput() && input.isSameFileAs(1))
         throw Failure{Refused, texts::inputIsOutput(request.input)};
+    // The result would take the place of the password it was made with.
+    if (const auto passwordFile = passwordFileStatus(request.password);
+        passwordFile && output.takesThePlaceOf(*passwordFile))
+        throw Failure{Refused, texts::passwordIsOutput(passwordSourceName(request.password))};
     const std::u16string password = readPassword(request.command, request.password);
 
     if (request.command == Command::Encrypt) {

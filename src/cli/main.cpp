@@ -17,7 +17,7 @@ int show(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     if (const int error = cli::streams::writeAll(1, bytes.constData(), std::size_t(bytes.size()))) {
-        cli::streams::printMessage(cli::texts::fileError(cli::texts::outputFile({}), error));
+        cli::streams::printMessage(cli::fileFailure(cli::texts::outputFile({}), error).message);
         return cli::FileProblem;
     }
     return cli::Done;

@@ -74,6 +74,16 @@ bool SecretClipboard::clearPending() const
     return m_clearPending;
 }
 
+std::chrono::milliseconds SecretClipboard::lifetimeInForce()
+{
+    bool valid = false;
+    const qint64 shortened =
+        qEnvironmentVariable("CHIFFROLAN_SECRET_LIFETIME_MS").toLongLong(&valid);
+    if (!valid || shortened < 1 || shortened > DefaultLifetime.count())
+        return DefaultLifetime;
+    return std::chrono::milliseconds(shortened);
+}
+
 void SecretClipboard::takeOffNow()
 {
     m_timer.stop();

@@ -28,7 +28,7 @@ class SecretClipboard : public QObject
 public:
     static constexpr std::chrono::milliseconds DefaultLifetime{10'000};
 
-    explicit SecretClipboard(std::chrono::milliseconds lifetime = DefaultLifetime,
+    explicit SecretClipboard(std::chrono::milliseconds lifetime = lifetimeInForce(),
                              SelectionRule rule = selectionRuleInForce(),
                              QObject* parent = nullptr);
     ~SecretClipboard() override;
@@ -43,6 +43,11 @@ public:
     void clearSecret();
     // Whether the secret's time is up but the secret may still be on the clipboard.
     bool clearPending() const;
+
+    // How long a copied secret stays: DefaultLifetime. The tests that drive the built program
+    // shorten it through CHIFFROLAN_SECRET_LIFETIME_MS (whole milliseconds from 1); nothing makes
+    // it longer.
+    static std::chrono::milliseconds lifetimeInForce();
 
 signals:
     void clearPendingChanged(bool pending);

@@ -7,17 +7,17 @@
 #include "globals/Globals.h"
 #include "storage/FileError.h"
 #include "storage/FileExists.h"
+#include "storage/FileReplacement.h"
 #include "storage/FixedNames.h"
 #include "storage/SettingsFolder.h"
 #include "storage/SettingsRecordFile.h"
 #include "storage/StyleFile.h"
 
-#include <QFileInfo>
 #include <exception>
 
 namespace {
 
-// True while the create runs its save: that save must not create again, whatever it finds.
+// True while the create runs its save: that save makes the file, and must not create again.
 bool creatingRecordFile = false;
 
 SettingsWindowLink& settingsWindow()
@@ -64,7 +64,9 @@ void dateneingabe_lesen(QObject* /*Sender*/)
 void dateneingabe_speichern(QObject* Sender)
 {
     const QString path = settingsRecordPath();
-    if (storage::fileExists(path)) {
+    // The create runs this save for a file that is not there yet: the save makes it, with its
+    // whole record at once.
+    if (storage::fileExists(path) || creatingRecordFile) {
         storage::RecordSaver saver(path);
         if (saver.open()) {
             datei.key.assign(trimmedAlphabet(Schluessel_Neu));
@@ -72,7 +74,7 @@ void dateneingabe_speichern(QObject* Sender)
             if (saver.write(datei) && settingsWindow().setCaption)
                 settingsWindow().setCaption(SavedCaption);
         }
-    } else if (!creatingRecordFile) {
+    } else {
         dateneingabe_anlegen(Sender);
     }
     if (settingsWindow().close)
@@ -81,16 +83,21 @@ void dateneingabe_speichern(QObject* Sender)
 
 void dateneingabe_anlegen(QObject* Sender)
 {
-    const QString path = settingsRecordPath();
+    // The file is not made empty first: a save that failed, or a process that ended, between an
+    // empty file and its record would leave a record of nothing behind. The folder is made here;
+    // the save makes the file, whole or not at all, and runs only once.
+    if (creatingRecordFile)
+        return;
     creatingRecordFile = true;
     makeSettingsFolderForSave();
-    const bool created = storage::createRecordFile(path);
     dateneingabe_speichern(Sender);
     creatingRecordFile = false;
+}
 
-    // A save that failed after the create must not leave an empty record behind.
-    if (created && QFileInfo(path).size() == 0)
-        QFile::remove(path);
+void removeLeftoverSaves()
+{
+    storage::removeLeftovers(settingsFolder,
+                             {storage::names::SettingsRecordFile, storage::names::StyleFile});
 }
 
 QString styleFilePath()

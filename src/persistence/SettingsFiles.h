@@ -33,8 +33,12 @@ void dateneingabe_lesen(QObject* Sender);
 // Saves `datei` (without the password prefix), taking the alphabet from `Schluessel_Neu` into `key`
 // and `EncDecKey`; creates the file first when it is missing. Closes the settings window.
 void dateneingabe_speichern(QObject* Sender);
-// Creates the missing file, then saves.
+// Creates the missing file by the save: the settings folder is made where it is missing, and the
+// save makes the file with its whole record, or leaves none.
 void dateneingabe_anlegen(QObject* Sender);
+// Removes what saves of the settings record and the style file left in the settings folder when
+// the program ended in the middle of one (a new file still under its temporary name).
+void removeLeftoverSaves();
 
 // The path of the style file in the settings folder.
 QString styleFilePath();

@@ -1,23 +1,21 @@
 #include "storage/FileError.h"
 
+#include "storage/FileErrorTexts.h"
+
 #include <cerrno>
 
 namespace storage {
 
 FileError::FileError(int code) : std::runtime_error(textFor(code).toStdString()), m_code(code) {}
 
+FileError::FileError(int errnoValue, const std::string& path) : FileError(codeFromErrno(errnoValue))
+{
+    m_detail = texts::fileError(texts::namedFile(path), errnoValue);
+}
+
 QString FileError::textFor(int code)
 {
-    switch (code) {
-    case 2:
-        return QStringLiteral("Die angegebene Datei wurde nicht gefunden");
-    case 4:
-        return QStringLiteral("Zu viele geöffnete Dateien");
-    case 5:
-        return QStringLiteral("Dateizugriff verweigert");
-    default:
-        return QStringLiteral("E/A-Fehler %1").arg(code);
-    }
+    return texts::codeText(code);
 }
 
 int FileError::codeFromErrno(int errnoValue)

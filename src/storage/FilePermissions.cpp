@@ -33,32 +33,27 @@ int openForWriting(const QString& path, int access, struct stat* info)
     return fd;
 }
 
-bool takeOverOwnerAndMode(int fd, const struct stat& replaced)
-{
-    struct stat own = {};
-    if (::fstat(fd, &own) != 0)
-        return false;
-    if ((own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
-        ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
-        return false;
-    // After the owner: a change of owner clears the setuid and setgid bits, which a settings file
-    // has no use for either way.
-    return ::fchmod(fd, replaced.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX)) == 0;
-}
-
 void giveToFolderOwner(int fd, const QString& folder)
 {
     if (::geteuid() != 0)
         return;
     struct stat parent = {};
+    if (::stat(QFile::encodeName(folder).constData(), &parent) == 0)
+        giveToFolderOwner(fd, parent);
+}
+
+void giveToFolderOwner(int fd, const struct stat& folder)
+{
+    if (::geteuid() != 0)
+        return;
     struct stat own = {};
-    if (::stat(QFile::encodeName(folder).constData(), &parent) != 0 || ::fstat(fd, &own) != 0)
+    if (::fstat(fd, &own) != 0)
         return;
-    if (own.st_uid == parent.st_uid && own.st_gid == parent.st_gid)
+    // A file system without owners (a FAT stick) refuses, and the file stays root's: the file is
+    // made all the same, as root would make it anywhere.
+    if ((own.st_uid != folder.st_uid || own.st_gid != folder.st_gid) &&
+        ::fchown(fd, folder.st_uid, folder.st_gid) != 0)
         return;
-    // A file system without owners (a FAT stick) refuses: the file then stays root's, and the
-    // save, whole either way, goes on.
-    [[maybe_unused]] const int refused = ::fchown(fd, parent.st_uid, parent.st_gid);
 }
 
 } // namespace storage

@@ -3,9 +3,8 @@
 #include <QString>
 #include <sys/stat.h>
 
-// Who may write the program's files, and whom they belong to. A file written in place keeps its
-// owner, group and mode; the program's saves replace files instead, and a run as root (through
-// sudo) makes files in a user's folders, so both carry these over themselves.
+// Who may write the program's files, and whom they belong to. A run as root (through sudo) makes
+// files in a user's folders, which must stay the user's.
 namespace storage {
 
 // A file without any write permission bit is read-only for every user: for root too, whom the
@@ -17,14 +16,11 @@ bool isReadOnly(mode_t mode);
 // descriptor, or -1 with errno set; `info` gets the file's status.
 int openForWriting(const QString& path, int access, struct stat* info = nullptr);
 
-// Gives a new file, open as `fd`, the owner, group and permission bits of the file it is to
-// replace (setuid and setgid bits aside). False when the owner or group cannot be given: a user
-// other than root replacing another user's file, or one in a group the user is not in.
-bool takeOverOwnerAndMode(int fd, const struct stat& replaced);
-
 // A file or folder the program has just made in `folder`, open as `fd`: when the program runs as
 // root, it passes to the folder's owner and group, so that a user who runs the program through
 // sudo keeps using the files in the user's own folders. Nothing changes for other users.
 void giveToFolderOwner(int fd, const QString& folder);
+// The same, with the status of the folder.
+void giveToFolderOwner(int fd, const struct stat& folder);
 
 } // namespace storage

@@ -4,7 +4,6 @@
 #include "storage/FilePermissions.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,17 +36,8 @@ LoadResult loadRecord(const QString& path, dateien& record)
     return total == static_cast<qint64>(RecordSize) ? LoadResult::Loaded : LoadResult::Short;
 }
 
-bool createRecordFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    giveToFolderOwner(file.handle(), QFileInfo(path).absolutePath());
-    return true;
-}
-
 RecordSaver::RecordSaver(const QString& path)
-    : m_file(path, {.existingAccess = O_RDWR, .inPlaceWithoutTemporaryFile = false})
+    : m_file(path, {.existingAccess = O_RDWR, .otherwise = FileReplacement::Otherwise::Refuse})
 {
 }
 

@@ -20,15 +20,12 @@ enum class LoadResult {
 // loaded either.
 LoadResult loadRecord(const QString& path, dateien& record);
 
-// Creates an empty file where none is; an existing file is left alone. False when no file could be
-// created. Made by root in another user's folder, the file goes to that user.
-bool createRecordFile(const QString& path);
-
 // Saves a record in two steps, so that the caller can act between a successful open and the write.
-// The file is replaced as a whole (FileReplacement): a failed save leaves the old file as it was.
-// Its format asks for a file that may be read and written; where no temporary file can stand in
-// for it (none can be made beside it, or it cannot be given the file's owner), the save is refused
-// rather than written in place.
+// The file is replaced as a whole (FileReplacement): a failed save leaves the old file as it was,
+// and a first save makes the file with its whole record at once, never an empty one. Made by root
+// in another user's folder, the file goes to that user. Its format asks for a file that may be
+// read and written; where no new file can take its place (none can be made beside it, or it
+// cannot be given the file's owner and rights), the save is refused rather than written in place.
 class RecordSaver
 {
 public:

@@ -5,6 +5,7 @@
 #include "storage/FileError.h"
 #include "storage/FileReplacement.h"
 
+#include <QFile>
 #include <fcntl.h>
 
 namespace storage {
@@ -20,7 +21,7 @@ QString readStyleFile(const QString& path)
 {
     const BoundedRead file = readBounded(path, MaxFirstLine);
     if (file.error != 0)
-        throw FileError::fromErrno(file.error);
+        throw FileError(file.error, QFile::encodeName(path).toStdString());
     qsizetype lineEnd = 0;
     while (lineEnd < file.bytes.size() && file.bytes[lineEnd] != '\r' &&
            file.bytes[lineEnd] != '\n')
@@ -30,13 +31,16 @@ QString readStyleFile(const QString& path)
 
 void writeStyleFile(const QString& path, const QString& name)
 {
-    // The style file is one word: where no temporary file can stand in for it (the folder allows
-    // none, or it belongs to another user), it is rewritten in place rather than not at all.
-    FileReplacement file(path, {.existingAccess = O_WRONLY, .inPlaceWithoutTemporaryFile = true});
-    if (const int error = file.open())
-        throw FileError::fromErrno(error);
-    if (const int error = file.commit(toCp1252(name)))
-        throw FileError::fromErrno(error);
+    // The style file is one word: where no new file can take its place (the folder allows none,
+    // or the file's owner or rights cannot be given to one), it is written in place rather than
+    // not at all.
+    FileReplacement file(
+        path, {.existingAccess = O_WRONLY, .otherwise = FileReplacement::Otherwise::WriteInPlace});
+    int error = file.open();
+    if (error == 0)
+        error = file.commit(toCp1252(name));
+    if (error != 0)
+        throw FileError(error, QFile::encodeName(path).toStdString());
 }
 
 } // namespace storage

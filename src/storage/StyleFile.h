@@ -7,13 +7,15 @@ namespace storage {
 
 // The file's first line: its bytes up to the first CR or LF (or the end), converted from
 // Windows-1252. Nothing is trimmed; a byte-order mark is taken as three characters.
-// Throws FileError when the file cannot be opened or read (a folder at the path: code 5).
+// Throws FileError, with the path, when the file cannot be opened or read (a folder at the path:
+// code 5).
 QString readStyleFile(const QString& path);
 
 // Replaces the file's content with the name in Windows-1252: no line break, no byte-order mark.
-// Atomic where a temporary file can stand in for it, in place otherwise; an existing file that may
-// not be written (a read-only one, also for root) is refused and left as it was. Throws FileError
-// with the code of any failure.
+// Replaced as a whole where a new file can take its place with the old one's owner and rights,
+// written in place otherwise (FileReplacement); an existing file that may not be written (a
+// read-only one, also for root) is refused and left as it was. Throws FileError, with the path,
+// on any failure.
 void writeStyleFile(const QString& path, const QString& name);
 
 } // namespace storage

@@ -154,7 +154,8 @@ private slots:
         QTest::newRow("too short") << Fault::Short << true;
         QTest::newRow("too long") << Fault::Long << true;
         QTest::newRow("a directory in its place") << Fault::Directory << false;
-        QTest::newRow("a link to a missing target") << Fault::DanglingLink << false;
+        // The record is made where the link points, as the style file is, and the link stays.
+        QTest::newRow("a link to a missing target") << Fault::DanglingLink << true;
     }
     void settingsRecordFaults()
     {
@@ -169,15 +170,13 @@ private slots:
         QCOMPARE(p.f.messages().messages().size(), 0);
 
         if (savedAfter) {
+            QCOMPARE(QFileInfo(path).isSymLink(), fault == Fault::DanglingLink);
             const QByteArray saved = testing::readFile(path);
             QCOMPARE(saved.size(), qsizetype(storage::RecordSize));
             QCOMPARE(saved, savedFrom(before, saved));
             QCOMPARE(saved.mid(205, 11), QByteArray(11, '\0'));
-        } else if (fault == Fault::Directory) {
-            QVERIFY(QFileInfo(path).isDir());
         } else {
-            QVERIFY(QFileInfo(path).isSymLink());
-            QVERIFY(!QFileInfo::exists(p.path("nowhere")));
+            QVERIFY(QFileInfo(path).isDir());
         }
     }
 

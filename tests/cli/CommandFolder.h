@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <dirent.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,12 +82,37 @@ public:
         return result;
     }
 
-    // Temporary output files left in the folder.
-    QStringList leftovers() const
+    // Temporary output files left in the folder (or in `folder`).
+    QStringList leftovers(const QString& folder = {}) const
     {
-        return QDir(m_dir.path())
-            .entryList({QStringLiteral(".*.??????")}, QDir::Files | QDir::Hidden);
+        return QDir(folder.isEmpty() ? m_dir.path() : folder)
+            .entryList({QStringLiteral(".*.chiffrolan-??????")}, QDir::Files | QDir::Hidden);
     }
+
+    // Whether the process holds a new file without a name in the folder (or in `folder`): the
+    // output file's replacement while it is written.
+    static bool writesUnnamedFileIn(qint64 pid, const QString& folder)
+    {
+        // Read by hand: Qt lists a descriptor's link to a file without a name as nothing.
+        const QByteArray fds = QByteArray("/proc/") + QByteArray::number(pid) + "/fd";
+        const QByteArray unnamed = QFile::encodeName(folder) + "/#";
+        DIR* dir = ::opendir(fds.constData());
+        if (!dir)
+            return false;
+        bool found = false;
+        while (const dirent* entry = ::readdir(dir)) {
+            char target[4096];
+            const ssize_t length =
+                ::readlinkat(::dirfd(dir), entry->d_name, target, sizeof target - 1);
+            if (length <= 0)
+                continue;
+            const QByteArray link(target, length);
+            found = found || (link.startsWith(unnamed) && link.endsWith(" (deleted)"));
+        }
+        ::closedir(dir);
+        return found;
+    }
+    bool writesUnnamedFile(qint64 pid) const { return writesUnnamedFileIn(pid, m_dir.path()); }
 
 private:
     QTemporaryDir m_dir;

@@ -411,8 +411,8 @@ private slots:
         QCOMPARE(result.err, QString());
     }
 
-    // SIGTERM, SIGINT, SIGHUP or SIGQUIT in the middle of writing the output file: the temporary
-    // file goes, the old file stays.
+    // SIGTERM, SIGINT, SIGHUP or SIGQUIT in the middle of writing the output file: the new file
+    // goes, the old file stays.
     void interruptedRunLeavesTheOldFile()
     {
         const QString output = path(u"alt.txt"_s);
@@ -429,7 +429,7 @@ private slots:
                                   passwordFile("pw")});
             QVERIFY(process.waitForStarted());
             process.write(QByteArray(1 << 20, 'a'));
-            QTRY_COMPARE(leftovers().size(), 1);
+            QTRY_VERIFY(m_folder.writesUnnamedFile(process.processId()));
             ::kill(pid_t(process.processId()), signal);
             QVERIFY(process.waitForFinished());
             QCOMPARE(process.exitStatus(), QProcess::CrashExit);

@@ -312,7 +312,7 @@ private slots:
         QVERIFY(process.waitForStarted());
         const QByteArray first(1 << 20, 'a');
         process.write(first);
-        QTRY_COMPARE(m_folder.leftovers().size(), 1); // the run has begun
+        QTRY_VERIFY(m_folder.writesUnnamedFile(process.processId())); // the run has begun
         ::kill(pid_t(process.processId()), signal);
         const QByteArray rest = "\nEnde\n";
         process.write(rest);
@@ -536,6 +536,14 @@ private slots:
         QTest::newRow("a loop of links as output")
             << output(u"schleife1"_s) << QString() << false
             << u"Ausgabedatei „schleife1“: Zu viele symbolische Links hintereinander"_s;
+        QTest::newRow("a folder's name as output")
+            << output(u"neu.zk/"_s) << QString() << false
+            << u"Ausgabedatei „neu.zk/“: Der Name endet mit „/“ und nennt so einen Ordner, keine "
+               "Datei"_s;
+        // A line feed in a name cannot break the message into lines: the shell's form.
+        QTest::newRow("a name with a line feed")
+            << input(u"fehlt\nneu"_s) << QString() << false
+            << u"Eingabedatei 'fehlt'$'\\n''neu': Datei oder Ordner nicht gefunden"_s;
         QTest::newRow("a name too long")
             << input(longName) << QString() << false
             << u"Eingabedatei „%1“: Der Name ist zu lang"_s.arg(longName);
@@ -621,6 +629,24 @@ private slots:
         QTest::newRow("--passwort-fd of a closed descriptor")
             << u"\"$0\" zerkrypten klar.txt --passwort-fd 7"_s << 3 << QByteArray()
             << u"chiffrolan-cli: Dateideskriptor 7: Nicht geöffnet"_s;
+        QTest::newRow("--passwort-fd of a descriptor open only for writing")
+            << u"\"$0\" zerkrypten klar.txt --passwort-fd 3 3>>pw"_s << 3 << QByteArray()
+            << u"chiffrolan-cli: Dateideskriptor 3: Nicht zum Lesen geöffnet"_s;
+        // The result would take the password's place: refused as the input would be, and the
+        // password file stays.
+        const QString keepsPw = u"; s=$?; cat pw; exit $s"_s;
+        QTest::newRow("--passwort-datei pw -o pw")
+            << u"\"$0\" zerkrypten klar.txt --passwort-datei pw -o pw"_s + keepsPw << 2
+            << QByteArray("pw\n") << u"chiffrolan-cli: „pw“: Passwort-Datei ist Ausgabedatei"_s;
+        QTest::newRow("--passwort-datei through a link, -o the file")
+            << u"ln -sf pw pw-link && \"$0\" zerkrypten klar.txt --passwort-datei pw-link -o pw"_s +
+                   keepsPw
+            << 2 << QByteArray("pw\n")
+            << u"chiffrolan-cli: „pw-link“: Passwort-Datei ist Ausgabedatei"_s;
+        QTest::newRow("--passwort-fd on the output file")
+            << u"\"$0\" entschluesseln klar.txt --passwort-fd 3 -o pw 3<pw"_s + keepsPw << 2
+            << QByteArray("pw\n")
+            << u"chiffrolan-cli: Dateideskriptor 3: Passwort-Datei ist Ausgabedatei"_s;
         QTest::newRow("--passwort-fd without a number")
             << u"\"$0\" zerkrypten klar.txt --passwort-fd=drei"_s << 2 << QByteArray()
             << u"chiffrolan-cli: Die Option „--passwort-fd“ braucht die Nummer eines offenen "

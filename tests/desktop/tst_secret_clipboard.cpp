@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -31,6 +33,33 @@ QByteArray secretHint()
 }
 
 using desktop::SelectionRule;
+
+// The clipboard's text when a precise timer started now fires, and what to do then. The timers of
+// one thread fire in the order they expire, however late a loaded machine comes to them: a timer
+// that expires before the secret's reads what was there before the secret's time was up, one that
+// expires after it what its end left.
+class TextAt
+{
+public:
+    explicit TextAt(std::chrono::milliseconds after, std::function<void()> then = {})
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, then] {
+            m_text = clipboard()->text();
+            if (then)
+                then();
+        });
+        m_timer.start(after);
+    }
+
+    bool read() const { return m_text.has_value(); }
+    QString text() const { return m_text.value_or(QStringLiteral("(nicht gelesen)")); }
+
+private:
+    QTimer m_timer;
+    std::optional<QString> m_text;
+};
 
 } // namespace
 
@@ -68,10 +97,11 @@ private slots:
     {
         desktop::SecretClipboard secret(300ms);
         copyElsewhere(QStringLiteral("vorher"));
+        const TextAt halfway(150ms); // started first: it fires before the secret's time is up
         secret.copy(QStringLiteral("geheim"));
-        QTest::qWait(150);
-        QCOMPARE(clipboard()->text(), QStringLiteral("geheim"));
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
+        QTRY_COMPARE(clipboard()->text(), QString());
+        QVERIFY(halfway.read());
+        QCOMPARE(halfway.text(), QStringLiteral("geheim"));
         QVERIFY(!secret.holdsSecret());
         // An empty text in its place, marked too, so that no history keeps an empty entry: a
         // desktop that keeps a copy of the clipboard keeps the empty text, not the secret.
@@ -87,7 +117,7 @@ private slots:
     {
         desktop::SecretClipboard secret(200ms, SelectionRule::WhileActive);
         secret.copy(QStringLiteral("geheim"));
-        QTRY_VERIFY_WITH_TIMEOUT(secret.clearPending(), 1000);
+        QTRY_VERIFY(secret.clearPending());
         copyElsewhere(QStringLiteral("später kopiert"));
         QVERIFY(!secret.clearPending());
         QCOMPARE(clipboard()->text(), QStringLiteral("später kopiert"));
@@ -101,13 +131,13 @@ private slots:
         QSignalSpy pending(&secret, &desktop::SecretClipboard::clearPendingChanged);
         QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
         secret.copy(QStringLiteral("geheim"));
-        QTRY_VERIFY_WITH_TIMEOUT(secret.clearPending(), 1000);
+        QTRY_VERIFY(secret.clearPending());
         QCOMPARE(pending, QList<QVariantList>{{true}});
         QCOMPARE(clipboard()->text(), QStringLiteral("geheim"));
         QCOMPARE(secretHint(), QByteArray("secret"));
 
         activateWindow();
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
+        QTRY_COMPARE(clipboard()->text(), QString());
         QVERIFY(!secret.clearPending());
         QCOMPARE(pending, (QList<QVariantList>{{true}, {false}}));
     }
@@ -119,7 +149,7 @@ private slots:
         desktop::SecretClipboard secret(200ms, SelectionRule::WhileActive);
         QSignalSpy pending(&secret, &desktop::SecretClipboard::clearPendingChanged);
         secret.copy(QStringLiteral("geheim"));
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
+        QTRY_COMPARE(clipboard()->text(), QString());
         QVERIFY(pending.isEmpty());
     }
 
@@ -127,12 +157,18 @@ private slots:
     void aSecondCopyRestartsTheTime()
     {
         desktop::SecretClipboard secret(400ms);
+        // Halfway through the first copy's time (the timer is started first), a second copy; 300
+        // ms later the first copy's time is up, the second's is not.
+        std::optional<TextAt> pastTheFirst;
+        const TextAt halfway(200ms, [&] {
+            secret.copy(QStringLiteral("zweites"));
+            pastTheFirst.emplace(300ms);
+        });
         secret.copy(QStringLiteral("erstes"));
-        QTest::qWait(250);
-        secret.copy(QStringLiteral("zweites"));
-        QTest::qWait(250); // 500 ms after the first copy, 250 after the second
-        QCOMPARE(clipboard()->text(), QStringLiteral("zweites"));
-        QTRY_COMPARE_WITH_TIMEOUT(clipboard()->text(), QString(), 1000);
+        QTRY_VERIFY(pastTheFirst && pastTheFirst->read());
+        QCOMPARE(halfway.text(), QStringLiteral("erstes"));
+        QCOMPARE(pastTheFirst->text(), QStringLiteral("zweites"));
+        QTRY_COMPARE(clipboard()->text(), QString());
     }
 
     // Whatever is copied after the secret stays: a text of another program, or of this one.
@@ -142,10 +178,43 @@ private slots:
         secret.copy(QStringLiteral("geheim"));
         copyElsewhere(QStringLiteral("später kopiert"));
         QVERIFY(!secret.holdsSecret());
-        QTest::qWait(400);
+        const TextAt pastTheLifetime(400ms);
+        QTRY_VERIFY(pastTheLifetime.read());
+        QCOMPARE(pastTheLifetime.text(), QStringLiteral("später kopiert"));
         QCOMPARE(clipboard()->text(), QStringLiteral("später kopiert"));
         secret.clearSecret();
         QCOMPARE(clipboard()->text(), QStringLiteral("später kopiert"));
+    }
+
+    // The program's secret stays ten seconds; the tests that drive the built program may shorten
+    // the time, and nothing may lengthen it.
+    void theLifetimeInForce_data()
+    {
+        QTest::addColumn<QByteArray>("variable"); // null: not set
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::newRow("not set") << QByteArray() << qint64(10'000);
+        QTest::newRow("shortened") << QByteArray("1500") << qint64(1500);
+        QTest::newRow("the shortest") << QByteArray("1") << qint64(1);
+        QTest::newRow("as long") << QByteArray("10000") << qint64(10'000);
+        QTest::newRow("longer") << QByteArray("10001") << qint64(10'000);
+        QTest::newRow("far longer") << QByteArray("99999999999999999999") << qint64(10'000);
+        QTest::newRow("none") << QByteArray("0") << qint64(10'000);
+        QTest::newRow("negative") << QByteArray("-5") << qint64(10'000);
+        QTest::newRow("empty") << QByteArray("") << qint64(10'000);
+        QTest::newRow("not a number") << QByteArray("2s") << qint64(10'000);
+    }
+    void theLifetimeInForce()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(qint64, milliseconds);
+        const char* name = "CHIFFROLAN_SECRET_LIFETIME_MS";
+        if (variable.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, variable);
+        const auto inForce = desktop::SecretClipboard::lifetimeInForce();
+        qunsetenv(name);
+        QCOMPARE(qint64(inForce.count()), milliseconds);
     }
 
     // When the program ends the secret goes, before the desktop takes over the clipboard.

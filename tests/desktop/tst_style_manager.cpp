@@ -1,3 +1,4 @@
+#include "controls/Contrast.h"
 #include "controls/SpinBox.h"
 #include "desktop/Application.h"
 #include "desktop/StyleManager.h"
@@ -18,7 +19,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QTest>
-#include <cmath>
 #include <memory>
 
 using desktop::messages::Kind;
@@ -62,20 +62,10 @@ QColor over(const QColor& colour, const QColor& background)
                             colour.blueF() * a + background.blueF() * (1 - a));
 }
 
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
+// How well a colour, drawn over its background, reads on it.
 double contrast(const QColor& foreground, const QColor& background)
 {
-    const double a = luminance(over(foreground, background));
-    const double b = luminance(background);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return controls::contrastRatio(over(foreground, background), background);
 }
 
 QString fileOf(const QString& name)

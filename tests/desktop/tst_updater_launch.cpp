@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cerrno>
 #include <memory>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,35 @@ void makeExecutable(const QString& path, const QByteArray& content, int mode)
     testing::writeFile(path, content);
     testing::openToEveryone(path, mode);
 }
+
+// While it lives, the processes that the launch leaves behind become this process's children
+// instead of init's, so that the test can wait until every one of them has ended.
+class Adoption
+{
+public:
+    Adoption() { m_ok = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+    ~Adoption() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    Adoption(const Adoption&) = delete;
+    Adoption& operator=(const Adoption&) = delete;
+
+    bool ok() const { return m_ok; }
+
+    // Waits until every process adopted or started since has ended; false after 20 s.
+    static bool everyProcessEnded()
+    {
+        return QTest::qWaitFor(
+            [] {
+                pid_t ended = 0;
+                while ((ended = ::waitpid(-1, nullptr, WNOHANG)) > 0) {
+                }
+                return ended < 0 && errno == ECHILD;
+            },
+            20'000);
+    }
+
+private:
+    bool m_ok = false;
+};
 
 } // namespace
 
@@ -116,11 +146,14 @@ private slots:
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(onPath.path());
 
+        const Adoption adoption;
+        QVERIFY(adoption.ok());
         const int result = desktop::launchUpdater(folder());
         QDir::setCurrent(oldCurrent);
         qputenv("PATH", oldPath);
         QCOMPARE(result, 2);
-        QTest::qWait(300);
+        // Whatever the launch started has ended: what it ran has left its marks by now.
+        QVERIFY(Adoption::everyProcessEnded());
         QVERIFY(!QFileInfo::exists(marker));
     }
 

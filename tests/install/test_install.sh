@@ -131,7 +131,15 @@ completes 'chiffrolan-cli zerkrypten --passw' "$(printf -- '--passwort-datei=\n-
 completes 'chiffrolan-cli zerkrypten -o "klar "' 'klar text.txt'
 completes 'chiffrolan-cli zerkrypten --ausgabe = kl' 'klar text.txt'
 completes 'chiffrolan-cli entschluesseln kl' 'klar text.txt'
-rm "$work/klar text.txt"
+# After an output file the command is due, whether -o is bundled or --ausgabe cut short.
+completes 'chiffrolan-cli -qo aus.zk ""' "$(printf 'zerkrypten\nentschluesseln')"
+completes 'chiffrolan-cli --ausgabe aus.zk e' entschluesseln
+completes 'chiffrolan-cli --aus aus.zk e' entschluesseln
+completes 'chiffrolan-cli -qo kl' 'klar text.txt'
+# After "--" a word that begins with "-" is a file.
+: >"$work/-x.txt"
+completes 'chiffrolan-cli zerkrypten -- -' '-x.txt'
+rm "$work/klar text.txt" "$work/-x.txt"
 
 # A text of Latin-1 characters and all three line breaks, through the installed command and
 # back; the encoded form uses the alphabet of the program folder.

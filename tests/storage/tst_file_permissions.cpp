@@ -213,8 +213,7 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{fileName(kind)});
     }
 
-    // What root makes in a user's folder is the user's: the style file, the settings record's
-    // first, empty file and the record saved into it.
+    // What root makes in a user's folder is the user's: the style file and the settings record.
     void newFilesInAUsersFolderAreTheUsers_data()
     {
         addKindColumn();
@@ -229,10 +228,6 @@ private slots:
         QVERIFY(QDir().mkdir(folder));
         setOwner(folder, {Nobody, Nobody, 0755});
         const QString file = folder + u'/' + fileName(kind);
-        if (kind == Kind::SettingsRecord) {
-            QVERIFY(storage::createRecordFile(file));
-            QCOMPARE(ownerOf(file).user, Nobody);
-        }
         QCOMPARE(save(kind, file), 0);
         const Owner owner = ownerOf(file);
         QCOMPARE(owner.user, Nobody);

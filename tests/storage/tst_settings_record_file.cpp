@@ -210,7 +210,6 @@ private slots:
         dateien record = recordFrom(patternImage());
         QCOMPARE(storage::loadRecord(path(), record), LoadResult::Missing);
         QCOMPARE(imageBytes(record), patternImage());
-        QVERIFY(!storage::createRecordFile(path()) || kind == QStringLiteral("missing"));
     }
 
     void loadsThroughALink()
@@ -227,15 +226,6 @@ private slots:
         QVERIFY(saver.write(storage::zeroRecord()));
         QVERIFY(QFileInfo(path()).isSymLink());
         QCOMPARE(testing::readFile(target), QByteArray(storage::RecordSize, '\0'));
-    }
-
-    void createMakesAnEmptyFileAndKeepsAnExistingOne()
-    {
-        QVERIFY(storage::createRecordFile(path()));
-        QCOMPARE(QFileInfo(path()).size(), 0);
-        writeFileBytes("keep");
-        QVERIFY(!storage::createRecordFile(path()));
-        QCOMPARE(testing::readFile(path()), QByteArray("keep"));
     }
 
     void failedWriteKeepsTheOldFile()
@@ -282,7 +272,8 @@ private slots:
         const int failed = testing::runUnprivileged([&file]() {
             if (access(QFile::encodeName(QFileInfo(file).path()).constData(), W_OK) == 0)
                 return 10;
-            return storage::createRecordFile(file) ? 11 : 0;
+            storage::RecordSaver saver(file);
+            return saver.open() && saver.write(storage::zeroRecord()) ? 11 : 0;
         });
         QCOMPARE(failed, 0);
         QVERIFY(!QFileInfo::exists(path()));

@@ -17,10 +17,9 @@ fi
 copy=$(mktemp -d /tmp/chiffrolan-wayland-tier-XXXXXX)
 trap 'rm -rf "$copy"' EXIT
 trap 'exit 143' INT TERM
-mkdir -p "$copy/tests/wayland" "$copy/tests/x11" "$copy/tests/support" "$copy/build/program"
+mkdir -p "$copy/tests/wayland" "$copy/tests/support" "$copy/build/program"
 cp "$here"/*.py "$copy/tests/wayland/"
-cp "$here/../support/desktop_session.py" "$copy/tests/support/"
-cp "$here/../x11/test_x11_round_trip.py" "$here/../x11/x11session.py" "$copy/tests/x11/"
+cp "$here"/../support/*.py "$copy/tests/support/"
 for name in Chiffrolan chiffrolan-help-check Chiffrolan-Hilfe.chm; do
     cp "$build/program/$name" "$copy/build/program/"
 done

@@ -1,16 +1,12 @@
 """The program on the Wayland desktops users run: each test once under sway, mutter and KWin, from
 the keyboard alone, with the real clipboard."""
 
-import os
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../x11"))
-from test_x11_round_trip import TEXT, encrypt  # noqa: E402
-
-from waylandsession import (SETTINGS, KWinSession, MutterSession, SwaySession,  # noqa: E402
-                            WaylandTestCase, wait_for)
+from waylandsession import (SETTINGS, KWinSession, MutterSession, SwaySession, WaylandTestCase,
+                            wait_for)
+from encoded_text import TEXT, encrypt  # on the path that waylandsession gives
 
 HINT = "x-kde-passwordManagerHint"
 
@@ -79,6 +75,8 @@ class ProgramOnWayland:
         main = program.window()
         self.session.key("ctrl+comma")
         settings = program.window(SETTINGS)
+        # The keys go to the window with the focus, once the compositor has given it.
+        self.assertEventually(lambda: program.window(SETTINGS).focused, True, seconds=10)
         # Beside the main window or over it, wherever the compositor puts it.
         self.assertTrue(main.contains(settings.centre())
                         or abs(settings.left - (main.left + main.width)) < 50

@@ -7,7 +7,7 @@ the screen, with its buttons where the user can click them."""
 import time
 import unittest
 
-from waylandsession import KWinSession, Program, SwaySession, wait_for
+from waylandsession import KWinSession, SwaySession, WaylandProgram, wait_for
 
 SCREENS = ((1366, 768), (1280, 1024), (1920, 1080))
 SCALES = (1, 1.25, 1.5, 2)
@@ -79,7 +79,7 @@ class SwayScreens(Placement, unittest.TestCase):
             try:
                 for scale in SCALES:
                     with self.subTest(screen=screen, scale=scale):
-                        program = Program(self.session, {"QT_SCALE_FACTOR": str(scale)})
+                        program = WaylandProgram(self.session, env={"QT_SCALE_FACTOR": str(scale)})
                         try:
                             self.check_start_and_wide(program, scale)
                         finally:
@@ -94,7 +94,7 @@ class KWinScreens(Placement, unittest.TestCase):
         try:
             for scale in SCALES:
                 with self.subTest(scale=scale):
-                    program = Program(self.session, {"QT_SCALE_FACTOR": str(scale)})
+                    program = WaylandProgram(self.session, env={"QT_SCALE_FACTOR": str(scale)})
                     try:
                         self.check_start_and_wide(program, scale)
                         self.check_maximised(program, scale)

@@ -20,27 +20,17 @@ import json
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from fakeinput import FakeInput  # noqa: E402
-from desktop_session import (PROGRAM_FOLDER, TITLE, SessionProcesses, Timeout,  # noqa: E402,F401
-                             wait_for)
+from desktop_session import (TITLE, DesktopTestCase, Program, SessionProcesses,  # noqa: E402,F401
+                             Timeout, XServerSession, read_text, stop, wait_for)
 
 SETTINGS = "Einstellungen"
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as file:
-            return file.read()
-    except FileNotFoundError:
-        return ""
 
 
 class Window:
@@ -103,13 +93,13 @@ class Session(SessionProcesses):
                 ["dbus-run-session", "--", "sh", "-c", script, "sh", *argv],
                 env=dict(self.env, **env), stdout=log, stderr=subprocess.STDOUT,
                 start_new_session=True)
-        address = wait_for(lambda: read(bus_file).strip(), 20, "the session bus")
+        address = wait_for(lambda: read_text(bus_file).strip(), 20, "the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def wait_for_socket(self, pattern, seconds=30):
         def found():
             if self.compositor.poll() is not None:
-                raise RuntimeError(f"{self.name} ended: {read(self.log_path)}")
+                raise RuntimeError(f"{self.name} ended: {read_text(self.log_path)}")
             names = [n for n in os.listdir(self.runtime) if re.fullmatch(pattern, n)]
             return names[0] if names else None
         return wait_for(found, seconds, f"{self.name}'s socket {pattern}")
@@ -117,15 +107,8 @@ class Session(SessionProcesses):
     def close(self):
         self.end_processes()
         compositor = getattr(self, "compositor", None)
-        if compositor is not None and compositor.poll() is None:
-            try:
-                os.killpg(compositor.pid, signal.SIGTERM)
-                compositor.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(compositor.pid, signal.SIGKILL)
-                compositor.wait()
-            except ProcessLookupError:
-                pass
+        if compositor is not None:
+            stop(compositor, seconds=10, group=True)
         shutil.rmtree(self.root, ignore_errors=True)
 
     def settle(self, seconds=0.15):
@@ -224,7 +207,7 @@ class SwaySession(Session):
         wait_for(lambda: self.clipboard() == text, what="the clipboard")
 
 
-class MutterSession(Session):
+class MutterSession(Session, XServerSession):
     name = "mutter"
 
     def start(self):
@@ -232,7 +215,7 @@ class MutterSession(Session):
                                f"{self.size[0]}x{self.size[1]}"], {})
         display = self.wait_for_socket(r"wayland-\d+")
         x11 = wait_for(lambda: re.search(r"Using public X11 display (:\d+)",
-                                         read(self.log_path)), 30, "mutter's XWayland")
+                                         read_text(self.log_path)), 30, "mutter's XWayland")
         auth = self.wait_for_socket(r"\.mutter-Xwaylandauth\..*")
         self.env.update(WAYLAND_DISPLAY=display, DISPLAY=x11.group(1),
                         XAUTHORITY=os.path.join(self.runtime, auth),
@@ -255,13 +238,7 @@ class MutterSession(Session):
         focus = self.query("xdotool", "getwindowfocus").stdout.strip()
         found = []
         for ident in result.stdout.split():
-            values = {}
-            for line in self.run("xwininfo", "-id", ident.decode()).splitlines():
-                key, _, value = line.strip().partition(":")
-                values[key] = value.strip()
-            found.append(Window(int(ident), int(values["Absolute upper-left X"]),
-                                int(values["Absolute upper-left Y"]), int(values["Width"]),
-                                int(values["Height"]), ident == focus))
+            found.append(Window(int(ident), *self.geometry(int(ident)), ident == focus))
         return found
 
     # -- input ----------------------------------------------------------------------------------
@@ -277,23 +254,7 @@ class MutterSession(Session):
             self.keyboard.press(character)
         self.settle()
 
-    # -- clipboard ------------------------------------------------------------------------------
-
-    def clipboard(self, target="UTF8_STRING"):
-        result = self.query("xclip", "-selection", "clipboard", "-o", "-t", target)
-        return result.stdout.decode("utf-8") if result.returncode == 0 else None
-
-    def clipboard_types(self):
-        result = self.query("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS")
-        return result.stdout.decode().split() if result.returncode == 0 else []
-
-    def set_clipboard(self, text):
-        """Puts text on the clipboard as another program does; xclip serves it until replaced."""
-        process = self.spawn(["xclip", "-selection", "clipboard", "-i", "-quiet"],
-                             stdin=subprocess.PIPE)
-        process.stdin.write(text.encode("utf-8"))
-        process.stdin.close()
-        wait_for(lambda: self.clipboard() == text, what="the clipboard")
+    # The clipboard is XWayland's, read and served through its X server (XServerSession).
 
 
 class KWinSession(Session):
@@ -344,7 +305,7 @@ class KWinSession(Session):
                                        "org.kde.kwin.Scripting")
             scripting.loadScript(self.script)
             scripting.start()
-            line = wait_for(lambda: [entry for entry in read(self.log_path).splitlines()
+            line = wait_for(lambda: [entry for entry in read_text(self.log_path).splitlines()
                                      if marker in entry], 10, "KWin's script")[-1]
             scripting.unloadScript(self.script)
         finally:
@@ -447,28 +408,17 @@ class RemoteKeyboard:
         self.bus.close()
 
 
-class Program:
-    """The built program, started from a temporary program folder of its own."""
+class WaylandProgram(Program):
+    """The program in the compositor's session; its windows are found by its process. With
+    shown=False the test waits for the window as it knows how."""
 
-    def __init__(self, session, env=None, shown=True):
-        self.session = session
-        self.folder = tempfile.mkdtemp(prefix="chiffrolan-wayland-")
-        for name in ("Chiffrolan", "chiffrolan-help-check", "Chiffrolan-Hilfe.chm"):
-            shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
-        self.log = open(os.path.join(self.folder, "ausgabe.log"), "wb")
-        self.process = session.spawn([self.path("Chiffrolan")], cwd=self.folder,
-                                     stderr_to=self.log, env=env)
-        if not shown:
-            return  # the test waits for the window as it knows how
-        try:
+    def __init__(self, session, shown=True, **kwargs):
+        self.shown = shown
+        super().__init__(session, **kwargs)
+
+    def wait_until_shown(self):
+        if self.shown:
             self.window()
-        except Timeout as error:
-            message = f"{error}; exit status: {self.process.poll()}; output: {self.output()}"
-            self.close()
-            raise Timeout(message) from None
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
 
     def window(self, title=TITLE, seconds=20.0):
         return self.session.window(title, self.process.pid, seconds)
@@ -476,56 +426,12 @@ class Program:
     def windows(self, title):
         return self.session.windows(title, self.process.pid)
 
-    def output(self):
-        """What the program wrote to its standard error: warnings, for one."""
-        self.log.flush()
-        return read(self.log.name)
 
-    def ended(self, seconds=5.0):
-        try:
-            self.process.wait(seconds)
-            return True
-        except subprocess.TimeoutExpired:
-            return False
-
-    def close(self):
-        self.log.close()
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-
-class WaylandTestCase(unittest.TestCase):
+class WaylandTestCase(DesktopTestCase):
     """A test with a compositor of its own (Session: the compositor's class)."""
 
     Session = None
+    Program = WaylandProgram
 
-    def setUp(self):
-        self.session = self.Session()
-        self.programs = []
-
-    def tearDown(self):
-        for program in self.programs:
-            program.close()
-        self.session.close()
-
-    def start(self, env=None, shown=True):
-        """Starts the program (with these variables in its environment) and waits until its
-        window is shown, unless the test knows better (shown=False)."""
-        program = Program(self.session, env, shown)
-        self.programs.append(program)
-        return program
-
-    def assertEventually(self, get, expected, seconds=5.0):
-        deadline = time.monotonic() + seconds
-        while True:
-            value = get()
-            if value == expected or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        self.assertEqual(value, expected)
+    def make_session(self):
+        return self.Session()

@@ -4,9 +4,9 @@ import os
 import time
 import unittest
 
-from test_x11_round_trip import encrypt
 from x11session import (X11TestCase, file_content, mode_decrypt, neu, password_field,
                         spinner_up)
+from encoded_text import encrypt  # on the path that x11session gives
 
 # The settings window, named "Daten erfolgreich gespeichert." after the first encryption.
 SETTINGS = "(Einstellungen|Daten erfolgreich gespeichert\\.)"
@@ -87,15 +87,11 @@ class CopiedPassword(X11TestCase):
         self.display.key("ctrl+shift+c")
         return program
 
-    def targets(self):
-        result = self.display.query("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS")
-        return result.stdout.decode().split()
-
     def test_the_password_is_marked_and_gone_after_ten_seconds(self):
         self.copy_password("Geheim7")
         started = time.monotonic()
         self.assertEventually(self.display.clipboard, "Geheim7")
-        self.assertIn(HINT, self.targets())
+        self.assertIn(HINT, self.display.clipboard_types())
         self.assertEqual(self.display.clipboard(HINT), "secret")
         time.sleep(max(0, started + 8 - time.monotonic()))
         self.assertEqual(self.display.clipboard(), "Geheim7")

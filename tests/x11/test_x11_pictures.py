@@ -1,28 +1,22 @@
 """The pictures of the main window as the X server shows them: each stands out from what it
 stands on, in a dark and a light style and after a style is chosen at run time."""
 
+import os
 import re
+import sys
 import unittest
 
 from x11session import X11TestCase, file_content
+
+# The contrast as the program and its style generator measure it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources",
+                                "styles"))
+from contrast import contrast  # noqa: E402
 
 # Where the pictures stand at the start, in the main window's client area: left, top, width, height.
 PICTURES = {"settings button": (355, 58, 40, 25), "clear button": (371, 118, 23, 22),
             "show/hide symbol": (249, 120, 22, 18)}
 SETTINGS = "Einstellungen"
-
-
-def luminance(rgb):
-    def channel(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = rgb
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
-
-
-def contrast(a, b):
-    la, lb = luminance(a), luminance(b)
-    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
 def pixels(ppm):

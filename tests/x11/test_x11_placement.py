@@ -9,7 +9,7 @@ import subprocess
 import time
 import unittest
 
-from x11session import Display, Program, Timeout, wait_for
+from x11session import Display, Timeout, X11Program, wait_for
 
 SCREENS = ((1366, 768), (1280, 1024), (1920, 1080))
 SCALES = (1, 1.25, 1.5, 2)
@@ -29,7 +29,7 @@ class Cell:
 
     def __init__(self, display, scale, window_manager):
         self.display, self.scale, self.window_manager = display, scale, window_manager
-        self.program = Program(display, env={"QT_SCALE_FACTOR": str(scale)})
+        self.program = X11Program(display, env={"QT_SCALE_FACTOR": str(scale)})
         self.window = self.program.window
 
     def logical_size(self):
@@ -168,7 +168,7 @@ class EveryScreen(unittest.TestCase):
     def test_the_settings_window_is_centred_on_a_small_screen(self):
         display = Display((1366, 768))
         try:
-            program = Program(display, env={"QT_SCALE_FACTOR": "2"})
+            program = X11Program(display, env={"QT_SCALE_FACTOR": "2"})
             display.key("ctrl+comma")
             settings = display.window(SETTINGS)
             self.assertOnScreen(display, settings, "settings")

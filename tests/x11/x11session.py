@@ -8,19 +8,17 @@ user sees them: at their place in the window, or by a window's title.
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from desktop_session import (BUILD, PROGRAM_FOLDER, TITLE, SessionProcesses, Timeout,  # noqa: E402,F401
-                             wait_for)
+from desktop_session import (BUILD, TITLE, DesktopTestCase, Program, Timeout,  # noqa: E402,F401
+                             XServerSession, file_content, stop, wait_for)
 
 
-class Display(SessionProcesses):
+class Display(XServerSession):
     """An X server with a window manager and a German keyboard, for one test: a screen of 1280 x
     1024 and openbox, unless the test asks for another size or kwin_x11."""
 
@@ -35,32 +33,36 @@ class Display(SessionProcesses):
         os.close(write)
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.name)
-        for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY"):
-            self.env.pop(variable, None)
         self.home = tempfile.mkdtemp(prefix="chiffrolan-x11-home-")
-        self.env["HOME"] = self.home
-        self.env["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
-        self.env["XDG_RUNTIME_DIR"] = self.home
-        self.run("setxkbmap", "de")
-        if window_manager == "kwin_x11":
-            # KWin without compositing (Xvfb has no GL), its settings in the display's home.
-            self.wm = self.spawn(["kwin_x11", "--replace"],
-                                 env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"})
-        else:
-            self.wm = self.spawn(["openbox", "--sm-disable"])
-        # The window manager announces itself early in its start; the desktops it sets up later.
-        wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), seconds=30,
-                 what="the window manager")
-        time.sleep(0.3)
+        try:
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            self.name = ":" + number
+            self.env = dict(os.environ, DISPLAY=self.name)
+            for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY"):
+                self.env.pop(variable, None)
+            self.env["HOME"] = self.home
+            self.env["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
+            self.env["XDG_RUNTIME_DIR"] = self.home
+            self.run("setxkbmap", "de")
+            if window_manager == "kwin_x11":
+                # KWin without compositing (Xvfb has no GL).
+                self.wm = self.spawn(["kwin_x11", "--replace"],
+                                     env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"})
+            else:
+                self.wm = self.spawn(["openbox", "--sm-disable"])
+            # The window manager announces itself early in its start; the desktops it sets up
+            # later.
+            wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), seconds=30,
+                     what="the window manager")
+            time.sleep(0.3)
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         self.end_processes()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        stop(self.xvfb)
         shutil.rmtree(self.home, ignore_errors=True)
 
     # -- windows --------------------------------------------------------------------------------
@@ -72,16 +74,6 @@ class Display(SessionProcesses):
 
     def window(self, title, seconds=10.0):
         return wait_for(lambda: (self.windows(title) or [None])[0], seconds, f"window '{title}'")
-
-    def geometry(self, window):
-        """The client area of a window: left, top, width, height on the screen. (xwininfo gives
-        the absolute place of a window that the window manager has put into a frame.)"""
-        values = {}
-        for line in self.run("xwininfo", "-id", str(window)).splitlines():
-            key, _, value = line.strip().partition(":")
-            values[key] = value.strip()
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
 
     def frame(self, window):
         """The window with the frame the window manager put around it: left, top, width,
@@ -117,22 +109,7 @@ class Display(SessionProcesses):
     def settle(self, seconds=0.15):
         time.sleep(seconds)
 
-    # -- clipboard ------------------------------------------------------------------------------
-
-    def clipboard(self, target="UTF8_STRING"):
-        result = self.query("xclip", "-selection", "clipboard", "-o", "-t", target)
-        return result.stdout.decode("utf-8") if result.returncode == 0 else None
-
-    def serve_selection(self, selection, text):
-        """Offers text in an X selection as another program does: xclip serves it until replaced."""
-        process = self.spawn(["xclip", "-selection", selection, "-i", "-quiet"],
-                             stdin=subprocess.PIPE)
-        process.stdin.write(text.encode("utf-8"))
-        process.stdin.close()
-
-    def set_clipboard(self, text):
-        self.serve_selection("clipboard", text)
-        wait_for(lambda: self.clipboard() == text, what="the clipboard")
+    # -- what the user reads --------------------------------------------------------------------
 
     def copied(self, keys, marker="vorher auf der Zwischenablage"):
         """What pressing `keys` puts on the clipboard: "" when they copy nothing."""
@@ -143,15 +120,6 @@ class Display(SessionProcesses):
                             "a copy")[0]
         except Timeout:
             return ""
-
-    def primary(self):
-        """The X11 primary selection: what a middle click pastes."""
-        result = self.query("xclip", "-selection", "primary", "-o", "-t", "UTF8_STRING")
-        return result.stdout.decode("utf-8") if result.returncode == 0 else None
-
-    def set_primary(self, text):
-        self.serve_selection("primary", text)
-        wait_for(lambda: self.primary() == text, what="the primary selection")
 
     def field_text(self, marker="vorher ausgewählt"):
         """The text of the focused one-line field, read as a user reads it: selected from the end
@@ -171,42 +139,20 @@ class Display(SessionProcesses):
         self.query("import", "-window", "root", path)
 
 
-class Program:
-    """The built program, started from a temporary program folder of its own."""
+class X11Program(Program):
+    """The program on the X server: `window` is its main window, active once it is shown."""
 
-    def __init__(self, display, files=None, updater=None, env=None, prepare=None):
-        """files: name and content of files to put in the folder; prepare: called with the folder
-        once it holds them, before the program starts."""
-        self.display = display
-        self.folder = tempfile.mkdtemp(prefix="chiffrolan-x11-")
-        os.chmod(self.folder, 0o755)
-        for name in ("Chiffrolan", "chiffrolan-help-check", "Chiffrolan-Hilfe.chm"):
-            shutil.copy2(os.path.join(PROGRAM_FOLDER, name), self.folder)
-        for name, content in (files or {}).items():
-            with open(self.path(name), "wb") as file:
-                file.write(content)
-        if updater is not None:
-            with open(self.path("Update.Exe"), "wb") as file:
-                file.write(updater)
-            os.chmod(self.path("Update.Exe"), 0o755)
-        if prepare is not None:
-            prepare(self.folder)
-        # Beside the display's home, so that the program folder may be made read-only.
-        self.log = tempfile.NamedTemporaryFile(dir=display.home, prefix="ausgabe-", suffix=".log")
-        self.process = display.spawn([self.path("Chiffrolan")], cwd=self.folder,
-                                     stderr_to=self.log, env=env)
+    def wait_until_shown(self):
+        display = self.session
         try:
             self.window = self.shown_window()
         except Timeout as error:
-            self.log.flush()
-            with open(self.log.name, "rb") as log:
-                output = log.read().decode(errors="replace")
             every = display.query("xdotool", "search", "--name", ".").stdout.split()
             names = [display.query("xdotool", "getwindowname", w).stdout.decode().strip()
                      for w in every]
             raise Timeout(f"{error}; managed: {display.query('wmctrl', '-l').stdout.decode()}; "
-                          f"all: {names}; window manager running: {display.wm.poll() is None}; "
-                          f"exit status: {self.process.poll()}; output: {output}") from None
+                          f"all: {names}; window manager running: {display.wm.poll() is None}"
+                          ) from None
         display.activate(self.window)
         display.settle(0.3)
 
@@ -216,42 +162,21 @@ class Program:
         the program has shown its window, and openbox shows nothing. The request then goes again,
         once."""
         try:
-            return self.display.window(TITLE, seconds=10)
+            return self.session.window(TITLE, seconds=10)
         except Timeout:
-            unmapped = self.display.query("xdotool", "search", "--name", f"^{TITLE}$").stdout.split()
+            unmapped = self.session.query("xdotool", "search", "--name", f"^{TITLE}$").stdout.split()
             if self.process.poll() is not None or not unmapped:
                 raise
             print("the main window is not shown yet: showing it again", file=sys.stderr)
             for window in unmapped:
-                self.display.query("xdotool", "windowmap", window)
-            return self.display.window(TITLE, seconds=20)
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
+                self.session.query("xdotool", "windowmap", window)
+            return self.session.window(TITLE, seconds=20)
 
     def click(self, x, y, button=1):
-        self.display.click(self.window, x, y, button)
+        self.session.click(self.window, x, y, button)
 
     def width(self):
-        return self.display.geometry(self.window)[2]
-
-    def ended(self, seconds=5.0):
-        """Whether the process has ended within the time."""
-        try:
-            self.process.wait(seconds)
-            return True
-        except subprocess.TimeoutExpired:
-            return False
-
-    def close(self):
-        self.log.close()
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        return self.session.geometry(self.window)[2]
 
 
 # Where the user finds the main window's controls: the middle of each, in the client area.
@@ -304,42 +229,21 @@ TEXT_AREA = (200, 300)
 UPDATE_BUTTON = (136 + 37, 237 + 6 + 12)
 
 
-def file_content(path):
-    """A file's bytes, or None while there is none."""
-    try:
-        with open(path, "rb") as file:
-            return file.read()
-    except FileNotFoundError:
-        return None
+class X11TestCase(DesktopTestCase):
+    """A test with an X server of its own (`self.display`); the program is started by the test."""
 
+    Program = X11Program
 
-class X11TestCase(unittest.TestCase):
-    """A test with an X server of its own; the program is started by the test."""
+    def make_session(self):
+        return Display()
 
     def setUp(self):
-        self.display = Display()
-        self.programs = []
+        super().setUp()
+        self.display = self.session
 
     def tearDown(self):
-        if hasattr(self, "_outcome") and not all(
-                error is None for _, error in getattr(self._outcome, "errors", [])):
+        # A failed test leaves a picture of the screen in the build folder.
+        outcome = getattr(self, "_outcome", None)
+        if outcome is not None and not outcome.success:
             self.display.screenshot(os.path.join(BUILD, f"x11-failure-{self.id()}.png"))
-        for program in self.programs:
-            program.close()
-        self.display.close()
-
-    def start(self, **kwargs):
-        program = Program(self.display, **kwargs)
-        self.programs.append(program)
-        return program
-
-    def assertEventually(self, get, expected, seconds=5.0):
-        """The program works through its input as it finds the time: asks `get()` until it gives
-        what is expected, and fails with the last answer."""
-        deadline = time.monotonic() + seconds
-        while True:
-            value = get()
-            if value == expected or time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        self.assertEqual(value, expected)
+        super().tearDown()

@@ -257,7 +257,7 @@ void TForm1::buildDesign()
     setTabOrders();
     makeAccessible(*this);
     bindShortcuts();
-    m_copiedPassword = new desktop::SecretClipboard(desktop::SecretClipboard::DefaultLifetime,
+    m_copiedPassword = new desktop::SecretClipboard(desktop::SecretClipboard::lifetimeInForce(),
                                                     desktop::selectionRuleInForce(), this);
     connect(m_copiedPassword, &desktop::SecretClipboard::clearPendingChanged, this,
             &TForm1::showClipboardNote);

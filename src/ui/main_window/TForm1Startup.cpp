@@ -36,6 +36,8 @@ void TForm1::FormCreate(QObject* Sender)
         button->setEnabled(false);
     placeLabel2(0);
 
+    // What a save cut short by the end of the process left, before the files are read.
+    removeLeftoverSaves();
     startupStyle();
     showStyle(Style);
 
