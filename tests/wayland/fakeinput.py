@@ -1,4 +1,4 @@
-"""Keys and clicks for KWin through its fake input interface (org_kde_kwin_fake_input, version 4),
+"""Keys for KWin through its fake input interface (org_kde_kwin_fake_input, version 4),
 which KWin offers every client when it runs with KWIN_WAYLAND_NO_PERMISSION_CHECKS=1. The few
 messages this takes are written onto the Wayland socket by hand: no Wayland library is needed."""
 
@@ -16,7 +16,6 @@ for index, row in enumerate(("1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm")
     first = (2, 16, 30, 44)[index]
     for offset, letter in enumerate(row):
         KEYS[letter] = first + offset
-BUTTON_LEFT = 0x110
 
 WL_DISPLAY = 1
 # Requests and events by their number in the interfaces' order of declaration.
@@ -25,16 +24,12 @@ DISPLAY_ERROR = 0
 REGISTRY_BIND = 0
 REGISTRY_GLOBAL = 0
 CALLBACK_DONE = 0
-FAKE_AUTHENTICATE, FAKE_BUTTON, FAKE_MOTION_ABSOLUTE, FAKE_KEYBOARD_KEY = 0, 2, 9, 10
+FAKE_AUTHENTICATE, FAKE_KEYBOARD_KEY = 0, 10
 INTERFACE = "org_kde_kwin_fake_input"
 
 
 def uint(value):
     return struct.pack("<I", value)
-
-
-def fixed(value):
-    return struct.pack("<i", round(value * 256))
 
 
 def string(text):
@@ -122,9 +117,3 @@ class FakeInput:
             self.key(name, True)
         for name in reversed(names):
             self.key(name, False)
-
-    def click(self, x, y):
-        self.send(self.fake, FAKE_MOTION_ABSOLUTE, fixed(x) + fixed(y))
-        for state in (1, 0):
-            self.send(self.fake, FAKE_BUTTON, uint(BUTTON_LEFT) + uint(state))
-        self.roundtrip()

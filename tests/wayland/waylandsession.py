@@ -10,7 +10,7 @@ tests (tests/wayland/run_unprivileged.sh makes root run them as nobody: sway ref
 - mutter (GNOME's compositor, --headless with a virtual monitor): keys come through its
   RemoteDesktop D-Bus interface. The program runs through mutter's XWayland there, so its windows
   and the clipboard are read through that X server (xwininfo, xdotool, xclip).
-- KWin (KDE's compositor, kwin_wayland --virtual): keys and clicks through its fake input interface
+- KWin (KDE's compositor, kwin_wayland --virtual): keys through its fake input interface
   (fakeinput.py), the clipboard through the data control interface (wl-paste, wl-copy), windows
   through a KWin script over D-Bus. The program runs natively there.
 """
@@ -37,11 +37,9 @@ class Window:
     """A window as the compositor shows it: its client area on the screen, and whether it has the
     keyboard focus."""
 
-    def __init__(self, ident, left, top, width, height, focused, outer=None):
+    def __init__(self, ident, left, top, width, height, focused):
         self.id, self.left, self.top, self.width, self.height = ident, left, top, width, height
         self.focused = focused
-        # With the frame the compositor draws around it: left, top, width, height.
-        self.outer = outer or (left, top, width, height)
 
     def centre(self):
         return (self.left + self.width / 2, self.top + self.height / 2)
@@ -153,8 +151,7 @@ class SwaySession(Session):
             if node.get("pid") == pid and re.fullmatch(title, node.get("name") or ""):
                 rect, inner = node["rect"], node["window_rect"]
                 found.append(Window(node["id"], rect["x"] + inner["x"], rect["y"] + inner["y"],
-                                    inner["width"], inner["height"], node.get("focused", False),
-                                    (rect["x"], rect["y"], rect["width"], rect["height"])))
+                                    inner["width"], inner["height"], node.get("focused", False)))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child)
 
@@ -179,13 +176,6 @@ class SwaySession(Session):
 
     def type(self, text):
         self.run("wtype", "-d", "20", text)
-        self.settle()
-
-    def click(self, x, y):
-        """A click of the seat's pointer at a place of the screen."""
-        self.run("swaymsg", "seat", "-", "cursor", "set", str(round(x)), str(round(y)))
-        self.run("swaymsg", "seat", "-", "cursor", "press", "button1")
-        self.run("swaymsg", "seat", "-", "cursor", "release", "button1")
         self.settle()
 
     # -- clipboard ------------------------------------------------------------------------------
@@ -328,10 +318,6 @@ class KWinSession(Session):
                 found.append(Window(len(found), left, top, width, height, window["active"]))
         return found
 
-    def maximise_active(self):
-        """Maximises the active window, as its title bar's button does."""
-        self.run_script("workspace.activeClient.setMaximize(true, true);\nprint('ok');\n")
-
     # -- input ----------------------------------------------------------------------------------
 
     def key(self, *keys):
@@ -348,10 +334,6 @@ class KWinSession(Session):
             else:
                 self.input.press(character)
             time.sleep(0.02)
-        self.settle()
-
-    def click(self, x, y):
-        self.input.click(x, y)
         self.settle()
 
     # -- clipboard ------------------------------------------------------------------------------
