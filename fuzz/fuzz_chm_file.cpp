@@ -1,20 +1,19 @@
 // The help file reader on any bytes, in the fuzzer's own process: a damaged file is refused (not a
-// help file) or opened. A file the reader opens is then read through by chmlib exactly as the
-// separate check program reads it, which this build leaves out: whatever the reader's own check
-// of the file's structure lets through, chmlib must survive here. Whatever the file holds, looking
-// up topics, titles and objects neither crashes nor reads out of bounds; an object that is read
-// comes back whole or not at all.
+// help file) or opened, and opening it unpacks every object through libmspack. Whatever the file
+// holds, neither that nor looking up topics, titles and objects crashes, reads out of bounds or
+// runs without end; an object comes back whole or not at all, and a help page loads nothing from
+// outside the file.
 #include "FuzzInput.h"
 
-#include "help_check/ReadEverything.h"
 #include "help_file/ChmFile.h"
+#include "help_file/PageResources.h"
 
 #include <sys/mman.h>
 
 namespace {
 
-// The input as a file in memory, reached by its path in /proc: the reader and chmlib open it by
-// path, and a file on disk would cost more time than reading it does.
+// The input as a file in memory, reached by its path in /proc: the reader opens it by path, and a
+// file on disk would cost more time than reading it does.
 QString inMemory(const std::uint8_t* data, std::size_t size)
 {
     static const int file = ::memfd_create("chiffrolan-fuzz-chm", MFD_CLOEXEC);
@@ -39,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      file.status() == helpfile::ChmFile::Status::NotChm);
     if (!file.isOpen())
         return 0;
-    fuzzing::require(chmlibReadsEverything(QFile::encodeName(path).constData()));
 
     (void)file.topicForContext(100);
     (void)file.title();
@@ -47,8 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                "/standard.html", "/start.html", "/", "::DataSpace/NameList"}) {
         const QString objectPath = QString::fromLatin1(object);
         const auto bytes = file.read(objectPath);
-        fuzzing::require(!bytes || file.contains(objectPath));
+        fuzzing::require(!bytes ||
+                         (file.contains(objectPath) && bytes->size() <= helpfile::LargestHelpFile));
     }
     (void)file.resolveTopic(QStringLiteral("C:\\hilfe\\kapitel\\andere.html#teil"));
+    const QUrl page = helpfile::urlForTopic(file.topicForContext(100));
+    fuzzing::require(
+        !helpfile::pageResource(file, page, QUrl(QStringLiteral("file:///proc/self/maps"))));
     return 0;
 }

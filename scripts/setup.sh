@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libchm-dev fp-utils fonts-wine
+    libmspack-dev fp-utils fonts-wine
     desktop-file-utils appstream
     clang libclang-rt-14-dev clang-format
     dpkg-dev file lintian imagemagick

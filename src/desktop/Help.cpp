@@ -2,7 +2,6 @@
 
 #include "desktop/HelpViewer.h"
 #include "desktop/Messages.h"
-#include "help_file/HelpCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,11 +33,6 @@ QString problemText(const ChmFile& file, int context, bool pageUnreadable)
         return QStringLiteral("Die Hilfe-Datei konnte nicht geöffnet werden:\n%1\n\n"
                               "Sie ist keine vollständige CHM-Hilfedatei.")
             .arg(path);
-    case ChmFile::Status::Unchecked:
-        // Says nothing against the file: it could not be checked.
-        return QStringLiteral("Die Hilfe-Datei konnte nicht geprüft werden:\n%1\n\n"
-                              "Das Prüfprogramm %2 fehlt oder lässt sich nicht starten.")
-            .arg(path, QDir::toNativeSeparators(helpfile::helpCheckProgram()));
     case ChmFile::Status::Open:
         break;
     }

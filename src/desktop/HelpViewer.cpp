@@ -1,5 +1,6 @@
 #include "desktop/HelpViewer.h"
 
+#include "help_file/PageResources.h"
 #include "storage/Cp1252.h"
 
 #include <QDesktopServices>
@@ -7,8 +8,6 @@
 
 namespace desktop {
 namespace {
-
-const QString scheme = QStringLiteral("chm");
 
 // A page declares its code page in a meta tag; the help compiler's usual one, Windows-1252,
 // is one that QStringConverter does not know, so it goes through the program's own table.
@@ -36,13 +35,7 @@ HelpViewer::~HelpViewer() = default;
 
 QUrl HelpViewer::urlForTopic(const QString& topic)
 {
-    QUrl url;
-    url.setScheme(scheme);
-    const qsizetype hash = topic.indexOf(u'#', topic.lastIndexOf(u'/') + 1);
-    url.setPath(hash < 0 ? topic : topic.left(hash));
-    if (hash >= 0)
-        url.setFragment(topic.mid(hash + 1));
-    return url;
+    return helpfile::urlForTopic(topic);
 }
 
 void HelpViewer::showTopic(std::unique_ptr<helpfile::ChmFile> file, const QString& topic)
@@ -60,34 +53,23 @@ void HelpViewer::showTopic(std::unique_ptr<helpfile::ChmFile> file, const QStrin
 
 QVariant HelpViewer::loadResource(int type, const QUrl& name)
 {
-    const QUrl base = source().isEmpty() ? QUrl(scheme + QStringLiteral(":/")) : source();
-    const QUrl url = name.isRelative() ? base.resolved(name) : name;
-    if (!m_file || url.scheme() != scheme)
-        return {};
-    QString path = url.path(QUrl::FullyDecoded);
-    if (!path.startsWith(u'/'))
-        path.prepend(u'/');
-    const auto bytes = m_file->read(path);
-    if (!bytes)
-        return {};
+    const auto bytes =
+        m_file ? helpfile::pageResource(*m_file, source(), name) : std::optional<QByteArray>();
     switch (type) {
     case QTextDocument::HtmlResource:
-        return decodePage(*bytes);
+        return bytes ? decodePage(*bytes) : QString();
     case QTextDocument::StyleSheetResource:
-        return QString::fromUtf8(*bytes);
+        return QString::fromUtf8(bytes.value_or(QByteArray()));
     default:
-        return *bytes;
+        return bytes.value_or(QByteArray());
     }
 }
 
 void HelpViewer::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
 {
-    if (name.scheme() == scheme || name.isRelative()) {
+    if (name.scheme() == QLatin1String(helpfile::HelpScheme) || name.isRelative())
         QTextBrowser::doSetSource(name, type);
-        return;
-    }
-    // A link out of the help file goes to the system's browser or mail program.
-    if (name.scheme() == u"http" || name.scheme() == u"https" || name.scheme() == u"mailto")
+    else if (helpfile::opensOutside(name))
         QDesktopServices::openUrl(name);
 }
 

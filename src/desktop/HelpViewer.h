@@ -8,8 +8,8 @@
 namespace desktop {
 
 // The help window: shows the pages of a compiled help file. Pages, style sheets and pictures
-// come out of the file; links between its pages stay inside it. Their addresses use the scheme
-// "chm", so "chm:/start.html" is the object "/start.html".
+// come out of the file and nowhere else (help_file/PageResources.h); links between its pages stay
+// inside it, and web and mail links open in the desktop's programs.
 class HelpViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -24,8 +24,10 @@ public:
 
     static QUrl urlForTopic(const QString& topic);
 
-    // An object of the file: a page as text, a style sheet as text, a picture as its bytes;
-    // nothing for an address outside the file or an object it lacks.
+    // An object of the file: a page as text, a style sheet as text, a picture as its bytes; an
+    // empty one for every address that pageResource() refuses. Never an invalid value, which
+    // would have the page's document look for the address itself, in the file system among
+    // others.
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:

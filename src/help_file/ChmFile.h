@@ -1,17 +1,18 @@
 #pragma once
 
+#include "help_file/ChmUnpacking.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <optional>
-
-struct chmFile;
 
 namespace helpfile {
 
-// A compiled HTML help file (.chm), read through chmlib: its objects (pages, style sheets,
-// pictures) by path, and the topics its context map and its system data name.
+// A compiled HTML help file (.chm), read through libmspack: its objects (pages, style sheets,
+// pictures) by path, and the topics its context map and its system data name. The file is read
+// whole when it is opened, and every object unpacked then (ChmUnpacking.h); later nothing touches
+// the disk again.
 //
 // The help compiler stores the topics of the context map as the absolute paths the pages had
 // when it ran, while the objects themselves sit at the file's root; every topic is therefore
@@ -22,14 +23,13 @@ public:
     enum class Status {
         Open,       // readable
         Missing,    // no file at the path (a folder does not count)
-        Unreadable, // there, but cannot be opened for reading
-        NotChm,     // not a complete compiled help file: other content, empty, cut short or
-                    // damaged inside
-        Unchecked,  // not opened: the check in a process of its own could not run (HelpCheck.h)
+        Unreadable, // there, but the user may not read it
+        NotChm,     // not a complete compiled help file: other content, empty, cut short,
+                    // damaged inside, larger than any help file, or no regular file at all (a
+                    // FIFO, device or socket, which is refused without waiting on it)
     };
 
     explicit ChmFile(const QString& path);
-    ~ChmFile();
     ChmFile(const ChmFile&) = delete;
     ChmFile& operator=(const ChmFile&) = delete;
 
@@ -37,9 +37,10 @@ public:
     Status status() const { return m_status; }
     bool isOpen() const { return m_status == Status::Open; }
 
-    // Whether the file holds an object (not a folder) at this path, e.g. "/start.html".
+    // Whether the file holds an object (not a folder) at this path, e.g. "/start.html"; letters
+    // in any case.
     bool contains(const QString& objectPath) const;
-    // The whole object, or nothing when the file lacks it or it cannot be read to its end.
+    // The whole object, or nothing when the file lacks it or it is damaged.
     std::optional<QByteArray> read(const QString& objectPath) const;
 
     // The topic of a context number as an object path, with its "#anchor" if it has one; the
@@ -62,13 +63,7 @@ private:
 
     QString m_path;
     Status m_status = Status::Missing;
-    chmFile* m_handle = nullptr;
-    int m_copy = -1; // the file's content as it was checked, which chmlib reads
-    // Every object the file lists, by its path in lower case, as the check of its structure read
-    // the listing. Objects are looked up here, never through chmlib's directory search, which
-    // searches the index instead.
-    struct Objects;
-    std::unique_ptr<Objects> m_objects;
+    ChmObjects m_objects;
 };
 
 } // namespace helpfile

@@ -16,4 +16,9 @@ struct BoundedRead
 // holds at once instead of waiting for a writer; a folder fails with EISDIR.
 BoundedRead readBounded(const QString& path, qsizetype limit);
 
+// Reads a whole regular file of at most `limit` bytes, never waiting on what stands in its place:
+// a folder fails with EISDIR, a FIFO, device or socket with ENXIO, a larger file with EFBIG, a
+// file that grows while it is read with EAGAIN.
+BoundedRead readWholeRegularFile(const QString& path, qsizetype limit);
+
 } // namespace storage

@@ -4,7 +4,6 @@
 
 #include "desktop/Help.h"
 #include "desktop/StyleManager.h"
-#include "help_file/HelpCheck.h"
 #include "ui/settings_window/TForm2.h"
 
 #include <QDir>
@@ -113,7 +112,8 @@ QByteArray builtHelpFile()
     return testing::readFile(QStringLiteral(CHIFFROLAN_HELP_FILE));
 }
 
-// A help file whose compression table gives a window size of zero: chmlib divides by it.
+// A help file whose compression data gives a window size of zero: nothing compressed in it can
+// be unpacked, its pages among them.
 QByteArray helpFileWithZeroWindow()
 {
     QByteArray bytes = builtHelpFile();
@@ -130,8 +130,6 @@ class TestFileFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { helpfile::setHelpCheckProgram(QStringLiteral(CHIFFROLAN_HELP_CHECK)); }
-
     void cleanup()
     {
         // The help window's header cannot stand beside the globals (both name chmFile).
@@ -457,9 +455,9 @@ private slots:
         QTest::newRow("too long: two files in one") << Fault::Long << intact << "";
         QTest::newRow("a directory in its place") << Fault::Directory << intact << missing;
         QTest::newRow("a link to a missing target") << Fault::DanglingLink << intact << missing;
-        // Made chmlib divide by zero and end the program before the file was checked inside.
         QTest::newRow("damaged inside: no compression window")
-            << Fault::None << helpFileWithZeroWindow() << broken;
+            << Fault::None << helpFileWithZeroWindow()
+            << "Die Hilfe-Datei konnte nicht gelesen werden:\n%1\n\nSie ist beschädigt.";
     }
     void helpFileFaults()
     {

@@ -1,13 +1,13 @@
 #include "desktop/Help.h"
 #include "desktop/HelpViewer.h"
 #include "help_file/ChmFile.h"
-#include "help_file/HelpCheck.h"
 #include "support/MessageRecorder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -24,7 +24,6 @@ using helpfile::ChmFile;
 namespace {
 
 const QString builtHelpFile = QStringLiteral(CHIFFROLAN_HELP_FILE);
-const QString builtCheckProgram = QStringLiteral(CHIFFROLAN_HELP_CHECK);
 const QString fixtures = QStringLiteral(CHIFFROLAN_HELP_FIXTURES);
 
 QString fixture(const QString& name)
@@ -96,18 +95,13 @@ private:
 private slots:
     void initTestCase()
     {
-        helpfile::setHelpCheckProgram(builtCheckProgram);
         QVERIFY(m_folder.isValid());
         m_helpBytes = testing::readFile(builtHelpFile);
         QVERIFY2(!m_helpBytes.isEmpty(), qPrintable(builtHelpFile));
         m_helpFile = writeInFolder(QStringLiteral("Chiffrolan-Hilfe.chm"), m_helpBytes);
     }
 
-    void cleanup()
-    {
-        delete desktop::helpWindow();
-        helpfile::setHelpCheckProgram(builtCheckProgram);
-    }
+    void cleanup() { delete desktop::helpWindow(); }
 
     void showHelpOpensTheStartPage()
     {
@@ -207,20 +201,37 @@ private slots:
         QCOMPARE(image.size(), QSize(410, 330));
     }
 
+    // What the file lacks, or lies outside it, loads as nothing, and the page's document does not
+    // look for it elsewhere either (it reads local files where the viewer gives no answer).
     void addressesOutsideTheFileLoadNothing_data()
     {
         QTest::addColumn<QUrl>("address");
-        QTest::newRow("missing object") << QUrl(QStringLiteral("fehlt.html"));
-        QTest::newRow("folder") << QUrl(QStringLiteral("chm:/"));
-        QTest::newRow("local file") << QUrl::fromLocalFile(builtHelpFile);
-        QTest::newRow("web") << QUrl(QStringLiteral("https://example.org/help.css"));
+        QTest::addColumn<int>("type");
+        const int sheet = QTextDocument::StyleSheetResource;
+        const int picture = QTextDocument::ImageResource;
+        QTest::newRow("missing object") << QUrl(QStringLiteral("fehlt.html")) << sheet;
+        QTest::newRow("folder") << QUrl(QStringLiteral("chm:/")) << sheet;
+        QTest::newRow("local file") << QUrl::fromLocalFile(builtHelpFile) << sheet;
+        const QString localPicture = m_folder.filePath(QStringLiteral("lokal.png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(localPicture));
+        QTest::newRow("local picture") << QUrl::fromLocalFile(localPicture) << picture;
+        QTest::newRow("web") << QUrl(QStringLiteral("https://example.org/help.css")) << sheet;
     }
     void addressesOutsideTheFileLoadNothing()
     {
         QFETCH(QUrl, address);
+        QFETCH(int, type);
         HelpViewer* viewer = openStartPage();
         QVERIFY(viewer);
-        QVERIFY(!viewer->loadResource(QTextDocument::StyleSheetResource, address).isValid());
+        const QVariant loaded = viewer->loadResource(type, address);
+        QVERIFY(loaded.isValid());
+        QVERIFY(loaded.toByteArray().isEmpty());
+        const QVariant shown = viewer->document()->resource(type, address);
+        QVERIFY(shown.toByteArray().isEmpty() && shown.toString().isEmpty());
+        if (type == QTextDocument::ImageResource)
+            QVERIFY(shown.value<QPixmap>().isNull());
     }
 
     void aSecondCallRaisesTheSameWindowAtTheTopic()
@@ -361,22 +372,6 @@ private slots:
         QVERIFY(viewer);
         QCOMPARE(viewer->source(), HelpViewer::urlForTopic(topic));
         QCOMPARE(headingText(*viewer), expectedHeading);
-    }
-
-    // A check program that cannot run says nothing against the file: the user is told that the
-    // file could not be checked, not that it is damaged.
-    void aFileThatCouldNotBeCheckedIsReported()
-    {
-        const QString program = m_folder.filePath(QStringLiteral("fehlt/chiffrolan-help-check"));
-        helpfile::setHelpCheckProgram(program);
-        testing::MessageRecorder recorder;
-        desktop::showHelp(m_helpFile, 100);
-        QCOMPARE(recorder.messages().size(), 1);
-        QCOMPARE(recorder.messages().first().text,
-                 QStringLiteral("Die Hilfe-Datei konnte nicht geprüft werden:\n%1\n\n"
-                                "Das Prüfprogramm %2 fehlt oder lässt sich nicht starten.")
-                     .arg(m_helpFile, program));
-        QVERIFY(!desktop::helpWindow());
     }
 
     void aFileWithoutTopicIsReported()

@@ -1,11 +1,9 @@
 #include "help_file/ChmFile.h"
-#include "help_file/HelpCheck.h"
 #include "support/ChmBuilder.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,7 +12,6 @@ using helpfile::ChmFile;
 namespace {
 
 const QString builtHelpFile = QStringLiteral(CHIFFROLAN_HELP_FILE);
-const QString builtCheckProgram = QStringLiteral(CHIFFROLAN_HELP_CHECK);
 const QString fixtures = QStringLiteral(CHIFFROLAN_HELP_FIXTURES);
 
 QString fixture(const QString& name)
@@ -24,8 +21,7 @@ QString fixture(const QString& name)
 
 } // namespace
 
-// The help file reader: what it opens and refuses, the topics it finds, the objects it reads, and
-// the check of every file in a process of its own.
+// The help file reader: what it opens and refuses, the topics it finds, the objects it reads.
 class TestChmFile : public QObject
 {
     Q_OBJECT
@@ -45,18 +41,15 @@ private:
 private slots:
     void initTestCase()
     {
-        helpfile::setHelpCheckProgram(builtCheckProgram);
         QVERIFY(m_folder.isValid());
         m_helpBytes = testing::readFile(builtHelpFile);
         QVERIFY2(!m_helpBytes.isEmpty(), qPrintable(builtHelpFile));
         m_helpFile = writeInFolder(QStringLiteral("Chiffrolan-Hilfe.chm"), m_helpBytes);
     }
 
-    void cleanup() { helpfile::setHelpCheckProgram(builtCheckProgram); }
-
-    // A file whose directory index leads back into itself: chmlib's own search for a path the file
-    // lacks never ends. The reader looks objects up in the file's listing instead, so every lookup
-    // answers at once, whether the file is refused or opened.
+    // A file whose directory index leads back into itself, which a search through the index would
+    // follow without end. The reader looks objects up in the file's listing instead, so every
+    // lookup answers at once, whether the file is refused or opened.
     void directoryLoopNeverHangsALookup()
     {
         QElapsedTimer timer;
@@ -138,109 +131,90 @@ private slots:
         QVERIFY(!file.read(QString()));
     }
 
-    // The check in a process of its own decides whether the help file opens. A check program
-    // that is missing or cannot run says nothing against the file: it is unchecked, not damaged.
-    // Stand-ins for the program show each outcome;
-    // one finds the file as its descriptor 3, with the file's content.
-    void theCheckProgramDecides_data()
+    // The help compiler that builds the program's help file writes the format's first GUID twice;
+    // the reader takes that as well as the GUID pair other compilers write, and nothing else.
+    void theFormatIsNamedByItsGuids_data()
     {
-        QTest::addColumn<QByteArray>("script"); // empty: the built check program
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<ChmFile::Status>("status");
-        const QByteArray shell = "#!/bin/sh\n";
-        QTest::newRow("the built check program") << QByteArray() << 0755 << ChmFile::Status::Open;
-        QTest::newRow("the file as descriptor 3")
-            << shell + "exec cmp -s /proc/self/fd/3 '" + QFile::encodeName(builtHelpFile) + "'\n"
-            << 0755 << ChmFile::Status::Open;
-        QTest::newRow("chmlib refuses the file") << shell + "exit 1\n"
-                                                 << 0755 << ChmFile::Status::NotChm;
-        QTest::newRow("chmlib crashes") << shell + "kill -SEGV $$\n"
-                                        << 0755 << ChmFile::Status::NotChm;
-        QTest::newRow("missing") << QByteArray("-") << 0 << ChmFile::Status::Unchecked;
-        QTest::newRow("not executable") << shell + "exit 0\n" << 0644 << ChmFile::Status::Unchecked;
-        QTest::newRow("no file handed over") << shell + "exit 2\n"
-                                             << 0755 << ChmFile::Status::Unchecked;
-        QTest::newRow("its libraries missing") << shell + "exit 127\n"
-                                               << 0755 << ChmFile::Status::Unchecked;
+        QTest::addColumn<QByteArray>("secondGuid");
+        QTest::addColumn<bool>("opens");
+        const QByteArray first = chmbuild::formatGuids.left(16);
+        const QByteArray second = chmbuild::formatGuids.mid(16);
+        QTest::newRow("the first one twice, as chmcmd writes") << first << true;
+        QTest::newRow("both, as other compilers write") << second << true;
+        QByteArray other = second;
+        other[0] = char(0x12);
+        QTest::newRow("another one") << other << false;
     }
-    void theCheckProgramDecides()
+    void theFormatIsNamedByItsGuids()
     {
-        QFETCH(QByteArray, script);
-        QFETCH(int, mode);
-        QFETCH(ChmFile::Status, status);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString program = folder.filePath(QStringLiteral("chiffrolan-help-check"));
-        if (script.isEmpty()) {
-            QVERIFY(QFile::copy(builtCheckProgram, program));
-        } else if (script != "-") {
-            testing::writeFile(program, script);
-        }
-        testing::openToEveryone(program, mode);
-        helpfile::setHelpCheckProgram(program);
-
-        QCOMPARE(ChmFile(m_helpFile).status(), status);
+        QFETCH(QByteArray, secondGuid);
+        QFETCH(bool, opens);
+        QCOMPARE(m_helpBytes.mid(0x18, 16), chmbuild::formatGuids.left(16));
+        QByteArray bytes = m_helpBytes;
+        bytes.replace(0x28, 16, secondGuid);
+        const ChmFile file(writeInFolder(QStringLiteral("Guid.chm"), bytes));
+        QCOMPARE(file.isOpen(), opens);
+        if (opens)
+            QCOMPARE(file.read(QStringLiteral("/start.html")),
+                     ChmFile(m_helpFile).read(QStringLiteral("/start.html")));
     }
 
-    // Started without a file, the check program says so, and the reader takes that as a check
-    // that could not run.
-    void theCheckProgramWithoutAFileSaysSo()
-    {
-        // Descriptor 3 closed for certain: a test runner may leave one of its files open there.
-        QProcess check;
-        check.start(QStringLiteral("/bin/sh"),
-                    {QStringLiteral("-c"), QStringLiteral("exec \"$0\" 3<&-"), builtCheckProgram});
-        QVERIFY(check.waitForFinished(10'000));
-        QCOMPARE(check.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(check.exitCode(), 2);
-    }
-
-    // A check that does not end is ended after five seconds, and the file is refused.
-    void aCheckThatHangsIsEnded()
-    {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString program = folder.filePath(QStringLiteral("chiffrolan-help-check"));
-        testing::writeFile(program, "#!/bin/sh\nexec sleep 60\n");
-        testing::openToEveryone(program, 0755);
-        helpfile::setHelpCheckProgram(program);
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(ChmFile(m_helpFile).status(), ChmFile::Status::NotChm);
-        QVERIFY2(timer.elapsed() >= 4'900 && timer.elapsed() < 15'000,
-                 qPrintable(QString::number(timer.elapsed())));
-    }
-
-    // The check program is the second line behind the reader's own check of the structure: on
-    // files that this check refuses before, chmlib divides by zero or loops, and the check
-    // program ends with it.
-    void theCheckProgramSurvivesWhatChmlibDoesNot_data()
+    // Files made byte by byte: what opens, and which of its objects can be read. The compressed
+    // section is described but holds no data, so none of its objects can be unpacked; the page
+    // stored as it is can always be read, and no file makes the reader wait.
+    void damagedFilesOpenAsFarAsTheyAreSound_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<helpfile::HelpCheck>("verdict");
-        QTest::newRow("the built help file") << m_helpBytes << helpfile::HelpCheck::Readable;
-        QTest::newRow("other content") << QByteArray(4096, 'x') << helpfile::HelpCheck::Damaged;
-        chmbuild::HelpFile noResets;
-        noResets.control = chmbuild::controlData(2, 2, 0);
-        noResets.table = chmbuild::resetTable({0}, 100, 0);
-        noResets.extraEntries = {{"/gepackt.html", 1, 0, 100}};
-        QTest::newRow("divides by zero frames per reset")
-            << noResets.bytes() << helpfile::HelpCheck::Damaged;
-        chmbuild::HelpFile ring;
-        ring.pages = {chmbuild::listingPage(ring.listing(), 0)};
-        QTest::newRow("loops on a listing page followed by itself")
-            << ring.bytes() << helpfile::HelpCheck::Damaged;
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<bool>("readable");
+        using chmbuild::HelpFile;
+        const HelpFile sound;
+        QTest::newRow("sound") << sound.bytes() << true << "/seite.html" << true;
+        QTest::newRow("letters in another case") << sound.bytes() << true << "/SEITE.Html" << true;
+        QTest::newRow("a folder") << sound.bytes() << true << "/" << false;
+        QTest::newRow("cut short by a byte") << sound.bytes().chopped(1) << false << "" << false;
+        QTest::newRow("longer than it says")
+            << sound.bytes() + "Rest" << true << "/seite.html" << true;
+
+        HelpFile outside;
+        outside.extraEntries = {{"/draussen.html", 0, 1'000'000, 10}};
+        QTest::newRow("an object past the file's end")
+            << outside.bytes() << true << "/draussen.html" << false;
+
+        HelpFile packed;
+        packed.extraEntries = {{"/gepackt.html", 1, 0, 100}};
+        QTest::newRow("a compressed object without data")
+            << packed.bytes() << true << "/gepackt.html" << false;
+
+        // Looking for the compressed section's own files, libmspack would search the directory's
+        // index, whose only page leads back to itself: that search never ends.
+        HelpFile circle = packed;
+        circle.compressedSection = false;
+        circle.rootPage = 1;
+        circle.pages = {chmbuild::listingPage(circle.listing()), chmbuild::indexPage({{"/", 1}})};
+        QTest::newRow("a compressed object, an index in a circle")
+            << circle.bytes() << true << "/gepackt.html" << false;
+        QTest::newRow("... and the page stored as it is")
+            << circle.bytes() << true << "/seite.html" << true;
     }
-    void theCheckProgramSurvivesWhatChmlibDoesNot()
+    void damagedFilesOpenAsFarAsTheyAreSound()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(helpfile::HelpCheck, verdict);
-        const QString path = writeInFolder(QStringLiteral("Probe.chm"), bytes);
-        if (verdict == helpfile::HelpCheck::Damaged)
-            QCOMPARE(ChmFile(path).status(), ChmFile::Status::NotChm);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(helpfile::checkInOwnProcess(file.handle()), verdict);
+        QFETCH(bool, opens);
+        QFETCH(QString, object);
+        QFETCH(bool, readable);
+        QElapsedTimer timer;
+        timer.start();
+        const ChmFile file(writeInFolder(QStringLiteral("Gebaut.chm"), bytes));
+        QCOMPARE(file.status(), opens ? ChmFile::Status::Open : ChmFile::Status::NotChm);
+        if (opens) {
+            const auto content = file.read(object);
+            QCOMPARE(bool(content), readable);
+            if (object.compare(u"/seite.html", Qt::CaseInsensitive) == 0)
+                QCOMPARE(*content, chmbuild::HelpFile().text);
+        }
+        QVERIFY2(timer.elapsed() < 5'000, qPrintable(QString::number(timer.elapsed())));
     }
 };
 

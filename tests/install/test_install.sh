@@ -45,13 +45,12 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/chiffrolan lib/chiffrolan/Chiffrolan lib/chiffrolan/Chiffrolan-Hilfe.chm \
     bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli share/man/man1/chiffrolan-cli.1.gz \
-    lib/chiffrolan/chiffrolan-help-check share/bash-completion/completions/chiffrolan-cli \
+    share/bash-completion/completions/chiffrolan-cli \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/chiffrolan.1.gz; do
     [ -f "$prefix/$file" ] || fail "$file fehlt"
 done
-for program in bin/chiffrolan lib/chiffrolan/Chiffrolan bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli \
-    lib/chiffrolan/chiffrolan-help-check; do
+for program in bin/chiffrolan lib/chiffrolan/Chiffrolan bin/chiffrolan-cli lib/chiffrolan/chiffrolan-cli; do
     [ -x "$prefix/$program" ] || fail "$program ist nicht ausführbar"
 done
 

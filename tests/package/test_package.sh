@@ -78,7 +78,6 @@ package=$work/cpack/$deb
 # What it holds: the program folder, the launcher, the desktop files, the documents.
 dpkg-deb -c "$package" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
 for file in /usr/lib/chiffrolan/Chiffrolan /usr/lib/chiffrolan/Chiffrolan-Hilfe.chm \
-    /usr/lib/chiffrolan/chiffrolan-help-check \
     /usr/bin/chiffrolan /usr/share/applications/de.chiffrolan.Chiffrolan.desktop \
     /usr/share/metainfo/de.chiffrolan.Chiffrolan.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/de.chiffrolan.Chiffrolan.svg \
@@ -95,7 +94,7 @@ outside=$(grep -v '^/usr/' "$work/contents" || true)
 # The dependencies are dpkg-shlibdeps' work, with versions, and Qt's Wayland platform; the font
 # is only recommended.
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libchm1 libstdc++6 libwayland-client0; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libmspack0 libstdc++6 libwayland-client0; do
     echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -q "^$library (>= [^)]*)\$" ||
         fail "Depends nennt $library nicht mit Version: $depends"
 done

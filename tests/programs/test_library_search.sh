@@ -1,13 +1,13 @@
 #!/bin/sh
 # Each program, started from a folder that holds empty libraries named like ones the programs use
-# (libQt6Core.so.6, libchm.so.1), loads the system's libraries and starts: no program looks for
+# (libQt6Core.so.6, libmspack.so.0), loads the system's libraries and starts: no program looks for
 # libraries in the current folder, where anyone who can write to it could put one of their own.
 #   test_library_search.sh <folder with the planted libraries> <program>...
 set -eu
 planted_folder=$1
 shift
 cd "$planted_folder"
-test -f libQt6Core.so.6 && test -f libchm.so.1
+test -f libQt6Core.so.6 && test -f libmspack.so.0
 
 status=0
 for program in "$@"; do

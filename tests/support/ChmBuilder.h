@@ -46,6 +46,13 @@ inline QByteArray padded(QByteArray page, quint32 pageLength)
     return page;
 }
 
+// A directory page: its header and entries, and the number of entries in its last two bytes.
+inline QByteArray directoryPage(const QByteArray& headerAndEntries, qsizetype entries,
+                                quint32 pageLength)
+{
+    return padded(headerAndEntries, pageLength - 2) + little<quint16>(quint16(entries));
+}
+
 // A listing page; its free space is what its entries leave of it, unless given.
 inline QByteArray listingPage(const QList<Entry>& entries, qint32 next = -1,
                               quint32 pageLength = 4096,
@@ -55,9 +62,9 @@ inline QByteArray listingPage(const QList<Entry>& entries, qint32 next = -1,
     for (const Entry& entry : entries)
         body += name(entry.name) + number(entry.space) + number(entry.start) + number(entry.length);
     const quint32 free = freeSpace.value_or(pageLength - 0x14 - quint32(body.size()));
-    return padded("PMGL" + little<quint32>(free) + little<quint32>(0) + little<qint32>(-1) +
-                      little<qint32>(next) + body,
-                  pageLength);
+    return directoryPage("PMGL" + little<quint32>(free) + little<quint32>(0) + little<qint32>(-1) +
+                             little<qint32>(next) + body,
+                         entries.size(), pageLength);
 }
 
 // An index page: for each entry the first name of the page below it, and that page.
@@ -67,8 +74,8 @@ inline QByteArray indexPage(const QList<QPair<QByteArray, quint32>>& children,
     QByteArray body;
     for (const auto& [first, page] : children)
         body += name(first) + number(page);
-    return padded("PMGI" + little<quint32>(pageLength - 0x08 - quint32(body.size())) + body,
-                  pageLength);
+    return directoryPage("PMGI" + little<quint32>(pageLength - 0x08 - quint32(body.size())) + body,
+                         children.size(), pageLength);
 }
 
 // LZX control data; version 2 counts the reset interval and the window in units of 32 KiB.
@@ -91,6 +98,10 @@ inline QByteArray resetTable(const QList<quint64>& frameStarts = {0}, quint64 un
         table += little<quint64>(start);
     return table;
 }
+
+// The two GUIDs that name the format in the file header.
+inline const QByteArray formatGuids =
+    QByteArray::fromHex("10FD017CAA7BD0119E0C00A0C922E6EC11FD017CAA7BD0119E0C00A0C922E6EC");
 
 inline const QByteArray contentName = "::DataSpace/Storage/MSCompressed/Content";
 inline const QByteArray controlDataName = "::DataSpace/Storage/MSCompressed/ControlData";
@@ -150,7 +161,7 @@ struct HelpFile
         const quint64 fileLength = dataAt + quint64(data().size());
         QByteArray header =
             "ITSF" + little<qint32>(version) + little<qint32>(qint32(headerLength)) +
-            little<qint32>(1) + little<quint32>(0) + little<quint32>(0x407) + QByteArray(32, '\0') +
+            little<qint32>(1) + little<quint32>(0) + little<quint32>(0x407) + formatGuids +
             little<quint64>(sectionAt) + little<quint64>(0x18) + little<quint64>(directoryAt) +
             little<quint64>(quint64(directory.size()));
         if (version == 3)

@@ -24,8 +24,8 @@ import unittest
 
 BUILD = os.environ.get("CHIFFROLAN_BUILD", os.path.join(os.path.dirname(__file__), "../../build"))
 PROGRAM_FOLDER = os.path.join(BUILD, "program")
-# What a program folder holds: the program, the help check it starts, the help file.
-PROGRAM_FILES = ("Chiffrolan", "chiffrolan-help-check", "Chiffrolan-Hilfe.chm")
+# What a program folder holds: the program and its help file.
+PROGRAM_FILES = ("Chiffrolan", "Chiffrolan-Hilfe.chm")
 # The main window: the program's name and its version.
 TITLE = r"Chiffrolan [0-9.]+"
 

@@ -20,7 +20,7 @@ trap 'exit 143' INT TERM
 mkdir -p "$copy/tests/wayland" "$copy/tests/support" "$copy/build/program"
 cp "$here"/*.py "$copy/tests/wayland/"
 cp "$here"/../support/*.py "$copy/tests/support/"
-for name in Chiffrolan chiffrolan-help-check Chiffrolan-Hilfe.chm; do
+for name in Chiffrolan Chiffrolan-Hilfe.chm; do
     cp "$build/program/$name" "$copy/build/program/"
 done
 chmod -R a+rX "$copy"

@@ -116,7 +116,7 @@ class FilesOfAnotherUser(X11TestCase):
                      os.path.join(settings, "Einst.Dat")):
             self.assertEqual(status(path)[:2], (USER, USER), path)
         self.assertEqual(sorted(os.listdir(program.folder)),
-                         ["Chiffrolan", "Chiffrolan-Hilfe.chm", "chiffrolan-help-check"])
+                         ["Chiffrolan", "Chiffrolan-Hilfe.chm"])
 
 
 if __name__ == "__main__":
