@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -202,16 +203,31 @@ void TForm2::focusStyleInForce()
     }
 }
 
-// A click on a style applies it, saves it and shows it in the main window's style line.
+// A click on a style applies it, saves it and shows it in the main window's style line. A style
+// that could not be saved is not kept: the list shows the stored one again, and the error box
+// says why.
 void TForm2::ListBox1Click(QObject* /*Sender*/)
 {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         return;
-    Style = selected.front()->text();
-    desktop::setStyle(Style);
-    style_speichern();
+    try {
+        chooseStyle(selected.front()->text());
+    } catch (...) {
+        selectStyle(Style);
+        throw;
+    }
     emit styleChosen(Style);
+}
+
+void TForm2::selectStyle(const QString& name)
+{
+    const QSignalBlocker quiet(ListBox1);
+    const QList<QListWidgetItem*> found = ListBox1->findItems(name, Qt::MatchFixedString);
+    if (found.isEmpty())
+        ListBox1->clearSelection();
+    else
+        ListBox1->setCurrentItem(found.front());
 }
 
 void TForm2::ListBox1DblClick(QObject* /*Sender*/)

@@ -45,6 +45,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Selects the listed style of this name (in any case), without it counting as a click.
+    void selectStyle(const QString& name);
     void alignBands();
     void focusStyleInForce();
     void listSelectionChanged();
