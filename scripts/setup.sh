@@ -13,6 +13,7 @@ packages=(
     libwayland-dev qt6-wayland
     sway wtype wl-clipboard mutter xwayland dbus python3-dbus
     acl strace
+    kwin-wayland kwin-x11
 )
 
 missing=()

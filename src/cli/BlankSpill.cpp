@@ -3,19 +3,15 @@
 #include "cli/Cleanup.h"
 #include "cli/CliTexts.h"
 #include "cli/Failure.h"
+#include "storage/UnnamedFile.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace cli {
 
-BlankSpill::BlankSpill()
-{
-    const char* folder = std::getenv("TMPDIR");
-    m_folder = folder && *folder ? folder : "/tmp";
-}
+BlankSpill::BlankSpill() : m_folder(storage::temporaryFolder()) {}
 
 BlankSpill::~BlankSpill()
 {
@@ -30,18 +26,15 @@ void BlankSpill::fail(int errnoValue) const
 
 void BlankSpill::open()
 {
-    m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (m_fd >= 0)
-        return;
-    // A file system without unnamed files: a named one, unlinked at once.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        fail(errno);
-    std::string pattern = m_folder + "/.chiffrolan-cli-XXXXXX";
-    const cleanup::SignalsHeld held;
-    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int error = 0;
+    {
+        // On a file system without unnamed files, no signal falls between a name and its removal.
+        const cleanup::SignalsHeld held;
+        m_fd = storage::openUnnamedFile(m_folder);
+        error = errno;
+    }
     if (m_fd < 0)
-        fail(errno);
-    ::unlink(pattern.c_str());
+        fail(error);
 }
 
 void BlankSpill::write(std::uint64_t offset, const std::uint8_t* data, std::size_t size)

@@ -1,11 +1,23 @@
 #pragma once
 
 #include "desktop/Messages.h"
+#include "storage/FileError.h"
 
+#include <QObject>
 #include <QString>
 #include <exception>
 
 namespace desktop {
+
+// Shows an error in the default error box: its text, and for a file error the file and what the
+// system said, as the command words them.
+inline void showErrorBox(const std::exception& error)
+{
+    if (const auto* fileError = dynamic_cast<const storage::FileError*>(&error))
+        messages::showError(fileError->text(), fileError->detail());
+    else
+        messages::showError(QString::fromUtf8(error.what()));
+}
 
 // Runs an event handler; an error that leaves it is shown in the default error box, and the
 // program goes on with the next event. Catching at the handler keeps the error from unwinding
@@ -15,7 +27,7 @@ template <typename Handler> void runHandler(Handler&& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        messages::showError(QString::fromUtf8(error.what()));
+        showErrorBox(error);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "desktop/Help.h"
 
 #include "desktop/HelpViewer.h"
+#include "desktop/HelpWindow.h"
 #include "desktop/Messages.h"
+#include "desktop/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,10 +14,11 @@ namespace {
 
 using helpfile::ChmFile;
 
-QPointer<HelpViewer>& theWindow()
+// The pages of the help window, while it is open.
+QPointer<HelpViewer>& theViewer()
 {
-    static QPointer<HelpViewer> window;
-    return window;
+    static QPointer<HelpViewer> viewer;
+    return viewer;
 }
 
 // The texts of the help's messages, all in one place.
@@ -65,12 +68,16 @@ void showHelp(const QString& chmPath, int context)
         return;
     }
 
-    QPointer<HelpViewer>& window = theWindow();
-    if (!window) {
-        window = new HelpViewer;
+    QPointer<HelpViewer>& viewer = theViewer();
+    if (!viewer) {
+        auto* window = new HelpWindow;
+        viewer = window->viewer();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
     }
-    window->showTopic(std::move(file), topic);
+    viewer->showTopic(std::move(file), topic);
+    QWidget* window = viewer->window();
+    if (!window->isVisible())
+        placeCentred(*window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -78,7 +85,7 @@ void showHelp(const QString& chmPath, int context)
 
 HelpViewer* helpWindow()
 {
-    return theWindow();
+    return theViewer();
 }
 
 } // namespace desktop

@@ -13,7 +13,7 @@ class HelpViewer;
 // message box, naming the path; the help window then stays as it was.
 void showHelp(const QString& chmPath, int context);
 
-// The help window, while one is open; for tests.
+// The pages of the help window, while one is open; for tests.
 HelpViewer* helpWindow();
 
 } // namespace desktop

@@ -24,10 +24,7 @@ QString decodePage(const QByteArray& bytes)
 
 HelpViewer::HelpViewer(QWidget* parent) : QTextBrowser(parent)
 {
-    // The help window must not keep the program alive once the main window has closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Hilfe"));
-    resize(660, 600);
     connect(this, &QTextBrowser::sourceChanged, this, &HelpViewer::updateTitle);
 }
 

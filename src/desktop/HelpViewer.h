@@ -7,9 +7,9 @@
 
 namespace desktop {
 
-// The help window: shows the pages of a compiled help file. Pages, style sheets and pictures
-// come out of the file and nowhere else (help_file/PageResources.h); links between its pages stay
-// inside it, and web and mail links open in the desktop's programs.
+// The pages of a compiled help file, in the help window. Pages, style sheets and pictures come out
+// of the file and nowhere else (help_file/PageResources.h); links between its pages stay inside it,
+// and web and mail links open in the desktop's programs.
 class HelpViewer : public QTextBrowser
 {
     Q_OBJECT

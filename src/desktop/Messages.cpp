@@ -39,12 +39,15 @@ void showInformation(const QString& text)
     present(Kind::Information, QStringLiteral("Informationen"), text);
 }
 
-void showError(const QString& text)
+void showError(const QString& text, const QString& detail)
 {
-    QString shown = text;
-    if (!shown.isEmpty() && shown.back().unicode() > u'.')
-        shown += u'.';
-    present(Kind::Error, applicationTitle(), shown);
+    const auto sentence = [](QString line) {
+        if (!line.isEmpty() && line.back().unicode() > u'.')
+            line += u'.';
+        return line;
+    };
+    present(Kind::Error, applicationTitle(),
+            detail.isEmpty() ? sentence(text) : sentence(text) + u'\n' + sentence(detail));
 }
 
 QString applicationTitle()

@@ -27,7 +27,8 @@ void showMessage(const QString& text);
 // The information box.
 void showInformation(const QString& text);
 // The default error box; a period is appended to a text whose last character comes after '.'.
-void showError(const QString& text);
+// A detail (a file error's file and reason) follows on a line of its own, ended the same way.
+void showError(const QString& text, const QString& detail = {});
 
 // The executable's file name before its first dot, its letters after the first in lower case.
 QString applicationTitle();

@@ -2,6 +2,7 @@
 
 #include "bridge/U16.h"
 #include "codec/LineText.h"
+#include "desktop/HandlerGuard.h"
 #include "desktop/Messages.h"
 #include "desktop/StyleManager.h"
 #include "globals/Globals.h"
@@ -129,8 +130,25 @@ void startupStyle()
     } catch (const std::exception& error) {
         // Reported as the platform reports any error; the window then opens in the default style,
         // and the style line says so.
-        desktop::messages::showError(QString::fromUtf8(error.what()));
+        desktop::showErrorBox(error);
         useDefaultStyle();
+    }
+}
+
+void chooseStyle(const QString& name)
+{
+    const QString stored = Style;
+    Style = name;
+    desktop::setStyle(Style);
+    try {
+        style_speichern();
+    } catch (const storage::FileError&) {
+        // The new style could not be kept: the stored one comes back, so that what the windows
+        // show is what the next start shows.
+        Style = stored;
+        if (!Style.isEmpty())
+            desktop::trySetStyle(Style);
+        throw;
     }
 }
 

@@ -51,6 +51,9 @@ void style_lesen();
 // The style at start-up: style_lesen, and after an error it raises (shown in the default error
 // box) the default style, so that the window opens as usual and its style line tells the truth.
 void startupStyle();
+// A style chosen in the list: in `Style`, in force and saved. Where the save fails, the style
+// that was stored is in `Style` and in force again, and the save's error is raised.
+void chooseStyle(const QString& name);
 // Writes `Style` to the style file. Replacing an existing file raises its error; creating a new one
 // fails silently (a folder that cannot be written).
 void style_speichern();

@@ -1,6 +1,7 @@
 #include "storage/FileReplacement.h"
 
 #include "storage/FilePermissions.h"
+#include "storage/UnnamedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,20 +89,6 @@ std::string temporaryName(int folder, const std::string& name)
     for (std::size_t i = 0; i < RandomLength; ++i)
         random += Characters[QRandomGenerator::system()->bounded(int(sizeof Characters - 1))];
     return "." + name.substr(0, kept) + TemporaryMark + random;
-}
-
-// An unnamed file in `folder` for reading and writing; a named one, removed at once, where the
-// file system has no unnamed files. -1 with errno set.
-int unnamedFile(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
-        return fd;
-    std::string pattern = folder + "/.chiffrolan-XXXXXX";
-    const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (named >= 0)
-        ::unlink(pattern.c_str());
-    return named;
 }
 
 } // namespace
@@ -228,7 +214,7 @@ int FileReplacement::makeNewFile(mode_t mode)
         m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (m_fd >= 0)
             return 0;
-        if (errno != EOPNOTSUPP && errno != EISDIR)
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return errno;
     }
     // The file system has no unnamed files: a name of the program's own pattern, never taken.
@@ -287,9 +273,8 @@ int FileReplacement::spool(const char* data, std::size_t size)
     }
     if (m_spoolFd < 0) {
         // Beyond what memory should hold: an unnamed file in the folder for temporary files.
-        const char* folder = std::getenv("TMPDIR");
-        const std::string spoolFolder = folder && *folder ? folder : "/tmp";
-        m_spoolFd = unnamedFile(spoolFolder);
+        const std::string spoolFolder = temporaryFolder();
+        m_spoolFd = openUnnamedFile(spoolFolder);
         if (m_spoolFd < 0) {
             m_spoolFolder = spoolFolder;
             return errno;

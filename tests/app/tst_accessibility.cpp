@@ -183,6 +183,24 @@ private slots:
         QVERIFY(named >= 4);
     }
 
+    // Screen readers announce the main window as a frame and the settings window as a dialog, not
+    // as the filler that a plain widget is.
+    void windowsAreAnnouncedByTheirKind()
+    {
+        Windows w;
+        w.open();
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.window(QStringLiteral("main")))->role(),
+                 QAccessible::Window);
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(w.window(QStringLiteral("settings")))->role(),
+            QAccessible::Dialog);
+        // Their controls keep the roles of their kind.
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.f.w().Button7)->role(),
+                 QAccessible::Button);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.settings->ListBox1)->role(),
+                 QAccessible::List);
+    }
+
     // A button that shows a picture instead of a caption is explained, and buttons that do
     // different things never share a name; a caption stays part of the name, so the button can be
     // called by what it shows.

@@ -134,7 +134,7 @@ private slots:
     {
         // The help window's header cannot stand beside the globals (both name chmFile).
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->inherits("desktop::HelpViewer"))
+            if (window->inherits("desktop::HelpWindow"))
                 delete window;
         QVERIFY(!desktop::helpWindow());
         desktop::setStyle(QStringLiteral("Windows"));
@@ -278,8 +278,9 @@ private slots:
                                                   << "Lavender Classico";
         QTest::newRow("a link to a missing target") << Fault::DanglingLink << ""
                                                     << "Carbon";
-        QTest::newRow("a write that fails part-way") << Fault::None << "E/A-Fehler 112."
-                                                     << "Luna";
+        QTest::newRow("a write that fails part-way")
+            << Fault::None << "E/A-Fehler 112.\nDatei „%1“: Die Datei wird zu groß."
+            << "Luna";
     }
     void styleFileFaultsOnAListClick()
     {
@@ -297,8 +298,11 @@ private slots:
                 limit.emplace(3);
             p.chooseStyle(QStringLiteral("Carbon"));
         }
-        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
-        QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
+        // A style that could not be kept gives way to the stored one.
+        QCOMPARE(desktop::activeStyleName(),
+                 error.isEmpty() ? QStringLiteral("Carbon") : QStringLiteral("Luna"));
+        QCOMPARE(p.texts(Kind::Error),
+                 error.isEmpty() ? QStringList{} : QStringList{error.arg(path)});
         QCOMPARE(p.f.w().Panel3->text(),
                  QStringLiteral("Aktueller Style : ") +
                      (error.isEmpty() ? QStringLiteral("Carbon") : QStringLiteral("Luna")));
@@ -322,7 +326,10 @@ private slots:
             QVERIFY(nobody.ok());
             QVERIFY(!allowed(path, R_OK));
             p.f.open();
-            QCOMPARE(p.texts(Kind::Error), QStringList{QStringLiteral("Dateizugriff verweigert.")});
+            QCOMPARE(p.texts(Kind::Error),
+                     QStringList{QStringLiteral("Dateizugriff verweigert.\nDatei „%1“: Keine "
+                                                "Berechtigung.")
+                                     .arg(path)});
             QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Lavender Classico"));
             QCOMPARE(desktop::activeStyleName(), QStringLiteral("Lavender Classico"));
         }
@@ -334,7 +341,8 @@ private slots:
         QTest::addColumn<int>("fileMode"); // -1: no file
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("not writable") << 0444 << 0777 << "Dateizugriff verweigert.";
+        QTest::newRow("not writable")
+            << 0444 << 0777 << "Dateizugriff verweigert.\nDatei „%1“: Keine Berechtigung.";
         QTest::newRow("folder that cannot be written, no file") << -1 << 0755 << "";
     }
     void styleFileRefusedOnAListClick()
@@ -358,8 +366,10 @@ private slots:
                 QVERIFY(!allowed(p.f.folder(), W_OK));
             p.start();
             p.chooseStyle(QStringLiteral("Carbon"));
-            QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
-            QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
+            QCOMPARE(desktop::activeStyleName(),
+                     error.isEmpty() ? QStringLiteral("Carbon") : QStringLiteral("Luna"));
+            QCOMPARE(p.texts(Kind::Error),
+                     error.isEmpty() ? QStringList{} : QStringList{error.arg(path)});
             QCOMPARE(p.f.w().Panel3->text(),
                      QStringLiteral("Aktueller Style : ") +
                          (error.isEmpty() ? QStringLiteral("Carbon") : QStringLiteral("Luna")));

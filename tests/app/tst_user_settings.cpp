@@ -186,8 +186,9 @@ private slots:
                                                      << "";
         QTest::newRow("disk full, no style file yet") << "full"
                                                       << "";
-        QTest::newRow("disk full, a style file to replace") << "full, style file"
-                                                            << "E/A-Fehler 112.";
+        QTest::newRow("disk full, a style file to replace")
+            << "full, style file"
+            << "E/A-Fehler 112.\nDatei „%1“: Die Datei wird zu groß.";
     }
     void settingsFolderFaults()
     {
@@ -224,8 +225,14 @@ private slots:
             p.chooseStyle(QStringLiteral("Carbon"));
             p.f.encrypt(QStringLiteral("Text"), QStringLiteral("pw"));
         }
-        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon")); // applied all the same
-        QCOMPARE(p.texts(Kind::Error), error.isEmpty() ? QStringList{} : QStringList{error});
+        // Applied where no style file can be made; a style file that exists and could not be
+        // rewritten keeps its style, which is then in force again.
+        QCOMPARE(desktop::activeStyleName(),
+                 error.isEmpty() ? QStringLiteral("Carbon") : styleBefore);
+        QCOMPARE(p.texts(Kind::Error),
+                 error.isEmpty()
+                     ? QStringList{}
+                     : QStringList{error.arg(p.userFolder() + QStringLiteral("Styledat.txt"))});
         QCOMPARE(p.texts(Kind::Plain), QStringList{});
         QCOMPARE(p.f.w().width(), TForm1::WideWidth); // the run went through
         QCOMPARE(p.styleLine(), QStringLiteral("Aktueller Style : ") +

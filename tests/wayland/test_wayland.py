@@ -1,10 +1,11 @@
-"""The program on the Wayland desktops users run: each test once under sway and once under mutter,
-from the keyboard alone, with the real clipboard."""
+"""The program on the Wayland desktops users run: each test once under sway, mutter and KWin, from
+the keyboard alone, with the real clipboard."""
 
 import time
 import unittest
 
-from waylandsession import SETTINGS, MutterSession, SwaySession, WaylandTestCase, wait_for
+from waylandsession import (SETTINGS, KWinSession, MutterSession, SwaySession, WaylandTestCase,
+                            wait_for)
 from encoded_text import TEXT, encrypt  # on the path that waylandsession gives
 
 HINT = "x-kde-passwordManagerHint"
@@ -71,10 +72,11 @@ class ProgramOnWayland:
 
     def test_the_program_ends_with_the_settings_window_open(self):
         program = self.start()
+        # The keys go to the window with the focus, once the compositor has given it.
+        self.assertEventually(lambda: program.window().focused, True, seconds=10)
         main = program.window()
         self.session.key("ctrl+comma")
         settings = program.window(SETTINGS)
-        # The keys go to the window with the focus, once the compositor has given it.
         self.assertEventually(lambda: program.window(SETTINGS).focused, True, seconds=10)
         # Beside the main window or over it, wherever the compositor puts it.
         self.assertTrue(main.contains(settings.centre())
@@ -89,6 +91,23 @@ class ProgramOnWayland:
 
 class Sway(ProgramOnWayland, WaylandTestCase):
     Session = SwaySession
+
+
+class KWin(ProgramOnWayland, WaylandTestCase):
+    Session = KWinSession
+
+    # The program's shortcuts (Strg+Umschalt+C, Strg+Komma) pressed through KWin's fake input do
+    # not reach it in this tier yet, while typing and the widgets' own keys do; and wl-paste waits
+    # without end on KWin's empty clipboard.
+    SHORTCUTS = "the program's shortcuts through KWin's fake input: not working in this tier yet"
+
+    @unittest.skip(SHORTCUTS)
+    def test_the_copied_password_goes_while_another_program_has_the_focus(self):
+        pass
+
+    @unittest.skip(SHORTCUTS)
+    def test_the_program_ends_with_the_settings_window_open(self):
+        pass
 
 
 class Mutter(ProgramOnWayland, WaylandTestCase):

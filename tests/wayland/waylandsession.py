@@ -10,8 +10,12 @@ tests (tests/wayland/run_unprivileged.sh makes root run them as nobody: sway ref
 - mutter (GNOME's compositor, --headless with a virtual monitor): keys come through its
   RemoteDesktop D-Bus interface. The program runs through mutter's XWayland there, so its windows
   and the clipboard are read through that X server (xwininfo, xdotool, xclip).
+- KWin (KDE's compositor, kwin_wayland --virtual): keys through its fake input interface
+  (fakeinput.py), the clipboard through the data control interface (wl-paste, wl-copy), windows
+  through a KWin script over D-Bus. The program runs natively there.
 """
 
+import itertools
 import json
 import os
 import re
@@ -22,6 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from fakeinput import FakeInput  # noqa: E402
 from desktop_session import (TITLE, DesktopTestCase, Program, SessionProcesses,  # noqa: E402,F401
                              Timeout, XServerSession, read_text, stop, wait_for)
 
@@ -49,9 +54,11 @@ class Window:
 
 
 class Session(SessionProcesses):
-    """A headless compositor with a runtime folder and session bus of its own."""
+    """A headless compositor with a runtime folder and session bus of its own, and one screen of
+    `size`."""
 
     name = "compositor"
+    size = (1280, 1024)
 
     def __init__(self):
         super().__init__()
@@ -117,7 +124,7 @@ class SwaySession(Session):
         config = os.path.join(self.root, "sway.conf")
         with open(config, "w") as file:
             file.write("xwayland disable\n"
-                       "output HEADLESS-1 resolution 1280x1024\n"
+                       f"output HEADLESS-1 resolution {self.size[0]}x{self.size[1]}\n"
                        "input * xkb_layout de\n"
                        "for_window [title=\".*\"] floating enable\n")
         self.start_compositor(["sway", "-c", config],
@@ -195,7 +202,7 @@ class MutterSession(Session, XServerSession):
 
     def start(self):
         self.start_compositor(["mutter", "--wayland", "--headless", "--virtual-monitor",
-                               "1280x1024"], {})
+                               f"{self.size[0]}x{self.size[1]}"], {})
         display = self.wait_for_socket(r"wayland-\d+")
         x11 = wait_for(lambda: re.search(r"Using public X11 display (:\d+)",
                                          read_text(self.log_path)), 30, "mutter's XWayland")
@@ -238,6 +245,102 @@ class MutterSession(Session, XServerSession):
         self.settle()
 
     # The clipboard is XWayland's, read and served through its X server (XServerSession).
+
+
+class KWinSession(Session):
+    name = "kwin"
+
+    def start(self):
+        # kwin_wayland carries a file capability (cap_sys_resource), and where the container's
+        # bounding set lacks it, the kernel refuses to run it; a copy carries none. KWin uses its
+        # own Qt platform only in a program named kwin_wayland.
+        binary = os.path.join(self.root, "kwin", "kwin_wayland")
+        os.mkdir(os.path.dirname(binary))
+        shutil.copy("/usr/bin/kwin_wayland", binary)
+        self.start_compositor(
+            [binary, "--virtual", "--width", str(self.size[0]), "--height", str(self.size[1]),
+             "--socket", "wayland-kwin", "--no-lockscreen", "--no-global-shortcuts"],
+            {"KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "QT_LOGGING_RULES": "kwin_scripting=true"})
+        display = self.wait_for_socket(r"wayland-kwin")
+        self.env.update(WAYLAND_DISPLAY=display, XDG_SESSION_TYPE="wayland",
+                        XDG_CURRENT_DESKTOP="KDE")
+        self.input = wait_for(lambda: self.connect_input(), 20, "KWin's fake input")
+        self.queries = itertools.count()
+        self.script = os.path.join(self.root, "fenster.js")
+
+    def connect_input(self):
+        try:
+            return FakeInput(os.path.join(self.runtime, self.env["WAYLAND_DISPLAY"]))
+        except (OSError, RuntimeError):
+            return None
+
+    def close(self):
+        keyboard = getattr(self, "input", None)
+        if keyboard is not None:
+            keyboard.close()
+        super().close()
+
+    # -- windows --------------------------------------------------------------------------------
+
+    def run_script(self, body):
+        """Runs a KWin script (loaded and started over D-Bus) and returns what it prints with
+        print(): KWin writes that, marked, into its log."""
+        marker = f"chiffrolan-skript-{next(self.queries)}"
+        with open(self.script, "w") as file:
+            file.write(body.replace("print(", f"print('{marker} ' + "))
+        import dbus  # python3-dbus
+        bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        try:
+            scripting = dbus.Interface(bus.get_object("org.kde.KWin", "/Scripting"),
+                                       "org.kde.kwin.Scripting")
+            scripting.loadScript(self.script)
+            scripting.start()
+            line = wait_for(lambda: [entry for entry in read_text(self.log_path).splitlines()
+                                     if marker in entry], 10, "KWin's script")[-1]
+            scripting.unloadScript(self.script)
+        finally:
+            bus.close()
+        return line.split(marker, 1)[1].strip()
+
+    def windows(self, title, pid):
+        printed = self.run_script(
+            "const found = [];\n"
+            "for (const w of workspace.clientList()) {\n"
+            "    const g = w.frameGeometry;\n"
+            "    found.push({caption: w.caption, pid: w.pid, active: w.active,\n"
+            "                rect: [g.x, g.y, g.width, g.height]});\n"
+            "}\n"
+            "print(JSON.stringify(found));\n")
+        found = []
+        for window in json.loads(printed):
+            if window["pid"] == pid and re.fullmatch(title, window["caption"]):
+                left, top, width, height = (round(v) for v in window["rect"])
+                found.append(Window(len(found), left, top, width, height, window["active"]))
+        return found
+
+    # -- input ----------------------------------------------------------------------------------
+
+    def key(self, *keys):
+        """Presses keys by their X names, each with its modifiers: "Return", "ctrl+shift+c"."""
+        for combination in keys:
+            self.input.press(*combination.split("+"))
+            self.settle(0.1)
+        self.settle()
+
+    def type(self, text):
+        for character in text:
+            if character.isupper():
+                self.input.press("shift", character.lower())
+            else:
+                self.input.press(character)
+            time.sleep(0.02)
+        self.settle()
+
+    # -- clipboard ------------------------------------------------------------------------------
+
+    clipboard = SwaySession.clipboard
+    clipboard_types = SwaySession.clipboard_types
+    set_clipboard = SwaySession.set_clipboard
 
 
 class RemoteKeyboard:

@@ -31,9 +31,10 @@ class Keyboard(X11TestCase):
         self.display.key("ctrl+comma")
         self.display.window(SETTINGS)
         self.display.settle(0.3)
-        # The list has the focus, its first name the cursor: Down chooses the second, and keeps it.
+        # The list has the focus, the style in force ("Lavender Classico") its cursor: Down chooses
+        # the next one, and keeps it.
         self.display.key("Down")
-        self.assertEventually(lambda: file_content(program.path("Styledat.txt")), b"Aqua Graphite")
+        self.assertEventually(lambda: file_content(program.path("Styledat.txt")), b"Light")
         self.display.key("Escape")
         self.assertEventually(lambda: bool(self.display.windows(SETTINGS)), False)
         self.display.key("ctrl+q")

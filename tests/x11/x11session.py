@@ -19,14 +19,17 @@ from desktop_session import (BUILD, TITLE, DesktopTestCase, Program, Timeout,  #
 
 
 class Display(XServerSession):
-    """An X server with a window manager and a German keyboard, for one test."""
+    """An X server with a window manager and a German keyboard, for one test: a screen of 1280 x
+    1024 and openbox, unless the test asks for another size or kwin_x11."""
 
-    def __init__(self):
+    def __init__(self, screen=(1280, 1024), window_manager="openbox"):
         super().__init__()
+        self.size = screen
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
@@ -42,10 +45,16 @@ class Display(XServerSession):
             self.env["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
             self.env["XDG_RUNTIME_DIR"] = self.home
             self.run("setxkbmap", "de")
-            self.wm = self.spawn(["openbox", "--sm-disable"])
+            if window_manager == "kwin_x11":
+                # KWin without compositing (Xvfb has no GL).
+                self.wm = self.spawn(["kwin_x11", "--replace"],
+                                     env={"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"})
+            else:
+                self.wm = self.spawn(["openbox", "--sm-disable"])
             # The window manager announces itself early in its start; the desktops it sets up
             # later.
-            wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), what="the window manager")
+            wait_for(lambda: self.query("wmctrl", "-d").stdout.strip(), seconds=30,
+                     what="the window manager")
             time.sleep(0.3)
         except BaseException:
             self.close()

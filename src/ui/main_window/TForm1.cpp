@@ -6,6 +6,7 @@
 #include "controls/PushButton.h"
 #include "controls/SpinBox.h"
 #include "controls/TypingFilter.h"
+#include "desktop/AccessibleRole.h"
 #include "desktop/Fonts.h"
 #include "desktop/HandlerGuard.h"
 #include "desktop/SecretClipboard.h"
@@ -30,7 +31,6 @@ namespace texts = mainwindow::texts;
 namespace {
 
 constexpr int DesignClientWidth = 394;
-constexpr int DesignClientHeight = 579;
 constexpr int TopPanelHeight = 153;
 constexpr int BottomPanelHeight = 41;
 constexpr int StatusStripHeight = 20;
@@ -86,6 +86,7 @@ controls::TextView* textView(QWidget* parent, const QFont& font)
 // their name is all a screen reader has. Labels are announced by their own text.
 void makeAccessible(TForm1& w)
 {
+    desktop::setAccessibleRole(w, QAccessible::Window);
     const auto name = [](QWidget* control, const QString& accessibleName,
                          const QString& description = {}) {
         control->setAccessibleName(accessibleName);

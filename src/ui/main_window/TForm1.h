@@ -24,6 +24,7 @@ class TForm1 : public QWidget
 public:
     static constexpr int NarrowWidth = 410;
     static constexpr int WideWidth = 680;
+    static constexpr int DesignClientHeight = 579;
     // The room the password field's show/hide symbol takes from its text (Qt keeps 22 pixels for
     // the symbol and 4 beside it): the field is that much wider than designed, and the controls to
     // its right stand that much further right.
@@ -110,13 +111,15 @@ private:
     static const PasswordRowPlaces WideRunRow;
 
     enum class Button2Rule { OwnWidth, Button3Width };
+    enum class Layout { Narrow, Wide };
 
     void buildDesign();
     void bindShortcuts();
     void setTabOrders();
     void setWindowWidth(int width);
+    void setStartSize();
     void placeButtonRows(Button2Rule rule);
-    void placeSettingsButton();
+    void placeSettingsButton(Layout layout);
     void placePasswordRow(const PasswordRowPlaces& places);
     void placeLabel2(int left);
     void alignBands();

@@ -1,5 +1,6 @@
 #include "ui/main_window/TForm1.h"
 
+#include "desktop/WindowPlacement.h"
 #include "globals/Globals.h"
 
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 // Left edges of the password row: for the narrow window, for the wide window of the mode
 // "Entschlüsseln", and for the wide window after an encryption. The buttons right of the password
@@ -31,17 +33,28 @@ void moveLeft(QWidget* widget, int left)
 
 } // namespace
 
-// The window has exactly two widths; the height stays as the user left it.
+// The window has two widths; the height stays as the user left it. On a screen too small for the
+// width, or for the height the window has, the window takes what the screen leaves, and a window
+// the desktop has maximised keeps its size: the controls follow the width the window has.
 void TForm1::setWindowWidth(int width)
 {
-    resize(width, height());
+    desktop::resizeOnScreen(*this, {width, height()});
 }
 
-// The settings button keeps its distance from the window's right edge: 55 in the narrow window,
-// 190 in the wide one, where the password row reaches further right.
-void TForm1::placeSettingsButton()
+// The window starts as high as designed, or as high as its screen leaves: the views give up the
+// height, as when the user makes the window shorter.
+void TForm1::setStartSize()
 {
-    moveLeft(SpeedButton1, width() - (width() < WideWidth ? 55 : 190));
+    desktop::setStartSize(*this, {NarrowWidth, DesignClientHeight});
+}
+
+// The settings button keeps its distance from the window's right edge: 55 in the narrow layout,
+// 190 in the wide one, where the password row reaches further right. In a window narrower than the
+// wide layout was made for, it stays 5 right of the mode buttons, as in both designed widths.
+void TForm1::placeSettingsButton(Layout layout)
+{
+    const int fromRightEdge = width() - (layout == Layout::Narrow ? 55 : 190);
+    moveLeft(SpeedButton1, std::max(fromRightEdge, Button2->geometry().right() + 1 + 5));
 }
 
 // Both button rows around the window's middle, `breit`, taken after the width is set. Before a

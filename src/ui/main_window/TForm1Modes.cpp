@@ -54,7 +54,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
     setWindowWidth(NarrowWidth);
     Button3->setText(QStringLiteral("Zerkrypten"));
     placeButtonRows(Button2Rule::OwnWidth);
-    placeSettingsButton();
+    placeSettingsButton(Layout::Narrow);
     placeLabel2(1);
 
     Memo1->setFocus(Qt::OtherFocusReason); // the view's enter handler runs here
@@ -80,7 +80,7 @@ void TForm1::Button2Click(QObject* /*Sender*/)
     setWindowWidth(WideWidth);
     placeButtonRows(Button2Rule::Button3Width);
     placeLabel2(0);
-    placeSettingsButton();
+    placeSettingsButton(Layout::Wide);
 
     Memo2->setFocus(Qt::OtherFocusReason);
     placePasswordRow(WideModeRow);

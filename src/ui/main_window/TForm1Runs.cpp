@@ -67,7 +67,7 @@ void TForm1::Button3Click(QObject* Sender)
     Memo2->setPlainText(std::move(run.encoded));
 
     placeButtonRows(Button2Rule::Button3Width);
-    placeSettingsButton();
+    placeSettingsButton(Layout::Wide);
     placePasswordRow(WideRunRow);
     SpeedButton2->hide();
     SpeedButton4->show();
@@ -106,7 +106,7 @@ void TForm1::Button4Click(QObject* Sender)
     }
 
     placeButtonRows(Button2Rule::Button3Width);
-    placeSettingsButton();
+    placeSettingsButton(Layout::Narrow);
     placeLabel2(0);
     placePasswordRow(NarrowRow);
     SpeedButton2->show();

@@ -44,14 +44,14 @@ void TForm1::FormCreate(QObject* Sender)
     Memo1->setEnabled(false);
     Memo1->hide();
     Memo2->show();
-    setWindowWidth(NarrowWidth);
+    setStartSize();
 
     EncDecKey = qstr(codec::StartupAlphabet);
     placeButtonRows(Button2Rule::OwnWidth);
 
     dateneingabe_lesen(Sender);
 
-    placeSettingsButton();
+    placeSettingsButton(Layout::Narrow);
     SpeedButton2->show();
     SpeedButton4->hide();
     Edit1->clear();

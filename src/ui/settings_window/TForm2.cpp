@@ -2,6 +2,7 @@
 
 #include "controls/PushButton.h"
 #include "controls/Shortcuts.h"
+#include "desktop/AccessibleRole.h"
 #include "desktop/Fonts.h"
 #include "desktop/HandlerGuard.h"
 #include "desktop/Messages.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -83,7 +85,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent)
     alignBands();
     setTabOrder(ListBox1, Button2);
     setTabOrder(Button2, Button9);
-    // For screen readers: the list is named by its label, and each button says what it does.
+    // For screen readers: a dialog; the list is named by its label, and each button says what it
+    // does.
+    desktop::setAccessibleRole(*this, QAccessible::Dialog);
     ListBox1->setAccessibleName(QStringLiteral("Styles"));
     ListBox1->setAccessibleDescription(
         QStringLiteral("Ein Klick wählt den Style und merkt ihn sich; ein Doppelklick wählt ihn "
@@ -176,6 +180,7 @@ void TForm2::addStyleNames(const QStringList& names)
 void TForm2::open()
 {
     addStyleNames(desktop::styleNames());
+    focusStyleInForce();
     if (!isVisible())
         desktop::placeCentred(*this);
     show();
@@ -183,16 +188,46 @@ void TForm2::open()
     activateWindow();
 }
 
-// A click on a style applies it, saves it and shows it in the main window's style line.
+// The style in force is the list's current item, where the keyboard starts and what a screen
+// reader announces, without being selected: a selection would choose the style again and save it,
+// and the list keeps the selection the user left.
+void TForm2::focusStyleInForce()
+{
+    for (int row = 0; row < ListBox1->count(); ++row) {
+        if (QString::compare(ListBox1->item(row)->text(), Style, Qt::CaseInsensitive) == 0) {
+            ListBox1->selectionModel()->setCurrentIndex(ListBox1->model()->index(row, 0),
+                                                        QItemSelectionModel::NoUpdate);
+            ListBox1->scrollToItem(ListBox1->item(row));
+            return;
+        }
+    }
+}
+
+// A click on a style applies it, saves it and shows it in the main window's style line. A style
+// that could not be saved is not kept: the list shows the stored one again, and the error box
+// says why.
 void TForm2::ListBox1Click(QObject* /*Sender*/)
 {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         return;
-    Style = selected.front()->text();
-    desktop::setStyle(Style);
-    style_speichern();
+    try {
+        chooseStyle(selected.front()->text());
+    } catch (...) {
+        selectStyle(Style);
+        throw;
+    }
     emit styleChosen(Style);
+}
+
+void TForm2::selectStyle(const QString& name)
+{
+    const QSignalBlocker quiet(ListBox1);
+    const QList<QListWidgetItem*> found = ListBox1->findItems(name, Qt::MatchFixedString);
+    if (found.isEmpty())
+        ListBox1->clearSelection();
+    else
+        ListBox1->setCurrentItem(found.front());
 }
 
 void TForm2::ListBox1DblClick(QObject* /*Sender*/)

@@ -24,8 +24,9 @@ public:
 
     // Adds every style name the list does not hold yet, at its sorted place.
     void addStyleNames(const QStringList& names);
-    // Fills the list with every style and shows the window beside the main window, centred on the
-    // screen when it was hidden, in front when it was shown.
+    // Fills the list with every style, makes the style in force its current item, and shows the
+    // window beside the main window, centred on the screen when it was hidden, in front when it
+    // was shown.
     void open();
 
     void ListBox1Click(QObject* Sender);
@@ -44,7 +45,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Selects the listed style of this name (in any case), without it counting as a click.
+    void selectStyle(const QString& name);
     void alignBands();
+    void focusStyleInForce();
     void listSelectionChanged();
 
     // The list's click comes from the mouse on release, and from the keyboard as it moves the

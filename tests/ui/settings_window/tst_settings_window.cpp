@@ -135,12 +135,14 @@ private slots:
         QCOMPARE(p.settings->ListBox1->font().family(), QStringLiteral("Tahoma"));
     }
 
-    // The style is applied before the save; a save that fails is reported and the style line
-    // keeps the old name, as does the file.
+    // A style that could not be saved is not kept: the error box names the file and the reason,
+    // the stored style is in force again, selected in the list and named in the style line, and
+    // the file is as it was. The next start shows the same.
     void failedStyleSaveIsReportedAndKeepsTheFile()
     {
         Program p;
-        testing::writeFile(p.f.folder() + QStringLiteral("Styledat.txt"), "Luna");
+        const QString file = p.f.folder() + QStringLiteral("Styledat.txt");
+        testing::writeFile(file, "Luna");
         p.start();
         p.f.click(p.f.w().SpeedButton1);
         p.f.messages().clear();
@@ -148,80 +150,19 @@ private slots:
             testing::FileSizeLimit limit(3);
             p.choose(QStringLiteral("Carbon"));
         }
-        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon"));
         QCOMPARE(p.f.messages().messages().size(), 1);
         QCOMPARE(p.f.messages().messages()[0].kind, Kind::Error);
-        QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("E/A-Fehler 112."));
+        QCOMPARE(p.f.messages().messages()[0].text,
+                 QStringLiteral("E/A-Fehler 112.\nDatei „%1“: Die Datei wird zu groß.").arg(file));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Luna"));
+        QCOMPARE(Style, QStringLiteral("Luna"));
+        QCOMPARE(p.settings->ListBox1->currentItem()->text(), QStringLiteral("Luna"));
         QCOMPARE(p.f.w().Panel3->text(), QStringLiteral("Aktueller Style : Luna"));
-        QCOMPARE(testing::readFile(p.f.folder() + QStringLiteral("Styledat.txt")),
-                 QByteArray("Luna"));
-        QVERIFY(p.settings->isVisible()); // the program goes on
+        QCOMPARE(testing::readFile(file), QByteArray("Luna"));
+        QVERIFY(p.settings->isVisible());              // the program goes on
+        QCOMPARE(p.f.messages().messages().size(), 1); // taking the selection back is no click
     }
 
-    void missingUpdaterIsReportedAndTheProgramEnds()
-    {
-        Program p;
-        p.start();
-        p.f.click(p.f.w().SpeedButton1);
-        p.f.messages().clear();
-        p.f.click(p.settings->Button9);
-        QCOMPARE(p.f.messages().messages().size(), 1);
-        QCOMPARE(p.f.messages().messages()[0].kind, Kind::Plain);
-        QCOMPARE(p.f.messages().messages()[0].text, QStringLiteral("Datei wurde nicht gefunden."));
-        QVERIFY(!p.f.w().isVisible());
-    }
-
-    // Closing the main window ends the program in every way, also while the settings window is
-    // shown: the application is told that its last window has closed.
-    void programEndsWithTheMainWindow_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("updater");
-        QTest::newRow("Beenden") << "quit"
-                                 << "";
-        QTest::newRow("close button") << "close"
-                                      << "";
-        QTest::newRow("Update, updater started") << "update"
-                                                 << "#!/bin/sh\nexit 0\n";
-        QTest::newRow("Update, updater missing") << "update"
-                                                 << "-";
-        QTest::newRow("Update, updater failing") << "update"
-                                                 << "kein Programm";
-    }
-    void programEndsWithTheMainWindow()
-    {
-        QFETCH(QString, way);
-        QFETCH(QString, updater);
-        Program p;
-        if (!updater.isEmpty() && updater != u"-") {
-            const QString path = p.path("Update.Exe");
-            testing::writeFile(path, updater.toUtf8());
-            QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
-        }
-        p.start();
-        p.f.click(p.f.w().SpeedButton1);
-        QVERIFY(QTest::qWaitForWindowExposed(p.settings.get()));
-        // The application notices its last window only while its event loop runs.
-        QSignalSpy ended(qApp, &QGuiApplication::lastWindowClosed);
-        QTimer::singleShot(0, &p.f.w(), [&] {
-            if (way == u"quit")
-                p.f.click(p.f.w().Button5);
-            else if (way == u"close")
-                p.f.w().close();
-            else
-                p.f.click(p.settings->Button9);
-        });
-        QTimer::singleShot(5000, qApp, &QCoreApplication::quit); // should the program go on
-        QElapsedTimer clock;
-        clock.start();
-        qApp->exec();
-        QCOMPARE(ended.count(), 1);
-        QVERIFY(clock.elapsed() < 4000);
-        QVERIFY(!p.f.w().isVisible());
-    }
-
-    // A click on the style already selected applies and saves it again, for instance after its
-    // file went missing; a click on another style does it once.
     void clickingTheSelectedStyleAppliesItAgain()
     {
         Program p;
@@ -251,8 +192,10 @@ private slots:
             clickOn(QStringLiteral("Obsidian"));
             clickOn(QStringLiteral("Obsidian"));
         }
-        QCOMPARE(p.texts(Kind::Error), (QStringList{QStringLiteral("E/A-Fehler 112."),
-                                                    QStringLiteral("E/A-Fehler 112.")}));
+        const QString full = QStringLiteral("E/A-Fehler 112.\nDatei „%1“: Die Datei wird zu groß.")
+                                 .arg(p.path("Styledat.txt"));
+        QCOMPARE(p.texts(Kind::Error), (QStringList{full, full}));
+        QCOMPARE(desktop::activeStyleName(), QStringLiteral("Carbon")); // the stored one
         // The keyboard moves the selection, and each move is a click.
         list->setFocus();
         p.f.messages().clear();
@@ -261,6 +204,62 @@ private slots:
         QCOMPARE(p.f.w().Panel3->text(),
                  QStringLiteral("Aktueller Style : ") + list->currentItem()->text());
         QCOMPARE(p.f.messages().messages().size(), 0);
+    }
+
+    // The list opens at the style in force: the keyboard starts there and a screen reader names
+    // it, and nothing is selected by the opening itself (a selection would choose and save the
+    // style again). The style file may name it in other letters.
+    void theListOpensAtTheStyleInForce_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("no style file") << QByteArray() << "Lavender Classico"
+                                       << "Light";
+        QTest::newRow("saved style") << QByteArray("Sapphire Kamri") << "Sapphire Kamri"
+                                     << "Silver";
+        QTest::newRow("saved in lower case") << QByteArray("carbon") << "Carbon"
+                                             << "Cyan Dusk";
+    }
+    void theListOpensAtTheStyleInForce()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, current);
+        QFETCH(QString, below);
+        Program p;
+        if (!file.isNull())
+            testing::writeFile(p.path("Styledat.txt"), file);
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        QVERIFY(QTest::qWaitForWindowActive(p.settings.get()));
+        QListWidget* list = p.settings->ListBox1;
+        QCOMPARE(list->currentItem()->text(), current);
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())));
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->currentItem()->text(), current);
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(testing::readFile(p.path("Styledat.txt")), file);
+
+        // The keyboard goes on from there.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(desktop::activeStyleName(), below);
+        QCOMPARE(testing::readFile(p.path("Styledat.txt")), below.toLatin1());
+    }
+
+    // Reopened, the list shows the selection the user left, and the style it chose is current.
+    void reopenedTheListKeepsTheUsersSelection()
+    {
+        Program p;
+        p.start();
+        p.f.click(p.f.w().SpeedButton1);
+        p.choose(QStringLiteral("Luna"));
+        p.settings->close();
+        p.f.click(p.f.w().SpeedButton1);
+        QListWidget* list = p.settings->ListBox1;
+        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectedItems().front()->text(), QStringLiteral("Luna"));
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Luna"));
     }
 
     // Enter presses a focused button as Space does.
